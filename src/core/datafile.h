@@ -1,0 +1,39 @@
+// The data-file layer: scrambled record files, the sharing rules of their opens with the
+// one-second wait, the rewrite through the scratch file, and DataChangedFlag.
+#pragma once
+#include <string>
+
+// The process's scratch file (main thread). Chosen once at start-up by ChooseTempFileName.
+extern std::string TempFileName;
+
+// Draws a scratch name by the seconds-since-midnight rule and reserves it by creating the file
+// exclusively, so two workstations starting together cannot share one.
+std::string ChooseTempFileName();
+
+// 0 when the file is missing (no message) or, after the one-second wait and the message, refused.
+int OpenDataFileForRead(const std::string& name);
+// As above but tells the two apart: *refused is set when the file exists and could not be opened.
+int OpenDataFileForReadEx(const std::string& name, bool* refused);
+// Quiet one-attempt read open for probes: no wait, no message; a refused file counts as missing.
+int OpenDataFileForReadQuiet(const std::string& name);
+int OpenDataFileForWrite(const std::string& name);
+int OpenDataFileForAppend(const std::string& name);
+bool DataFileHasMore(int file);
+void ReadRecord(int file, std::string& record);
+void WriteRecord(int file, const std::string& record);
+// Plain text lines (pick lists, "Data.wsp", installed texts): no scrambling.
+void ReadTextLine(int file, std::string& line);
+void WriteTextLine(int file, const std::string& line);
+void CloseDataFile(int file);
+// Replaces target by TempFileName. Returns 0 when done, 1 after the "Error writing file " message.
+int CommitTempFile(const std::string& target);
+// The same commit for another scratch file (the statement worker's own).
+int CommitScratchFile(const std::string& scratch, const std::string& target);
+
+// The record scrambler, exposed for the tools and tests.
+std::string ScrambleRecord(const std::string& record);
+std::string UnscrambleRecord(const std::string& line);
+
+// "x" when data changed since the last backup, else "". Safe from two threads.
+std::string DataChangedFlag();
+void SetDataChangedFlag(const std::string& value);

@@ -1,0 +1,27 @@
+// Record strings: one line of single-byte text, fields separated by 0x86, segments by 0x87.
+#pragma once
+#include <string>
+#include <vector>
+
+constexpr char FieldSeparator = '\x86';
+constexpr char SegmentSeparator = '\x87';
+constexpr char InFieldSeparator = '\x85';
+constexpr char FileNameMarker = '\x95';
+
+// One-based field array: element 0 is unused.
+using FieldArray = std::vector<std::string>;
+
+std::string GetField(const std::string& record, int n);
+double GetFieldValue(const std::string& record, int n);
+std::string GetFields(const std::string& record, int first, int count);
+void SplitRecord(const std::string& record, FieldArray& fields);
+std::string JoinRecord(const FieldArray& fields);
+// Segment k (k >= 2) of a record; segment 1 is the main part. "" when absent.
+std::string GetSegment(const std::string& record, int k);
+std::string MainPart(const std::string& record);
+
+int TextsDiffer(const std::string& a, const std::string& b);
+std::string MakeBuffer(int n);
+void GrowArray(FieldArray& array, int& count);
+int IsLowerLetter(const std::string& c);
+int IsDigitChar(const std::string& c);

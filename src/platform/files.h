@@ -1,0 +1,50 @@
+// Files with the sharing rules the data-file layer relies on: readers share, a writer
+// excludes everyone. Locks are open-file-description locks (F_OFD_SETLK), so they also
+// conflict between two opens inside one process, and they are held until close.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace plat {
+
+enum OpenResult { OpenOk = 0, OpenMissing = 1, OpenRefused = 2, OpenFailed = 3 };
+
+// Opens a file for shared reading. *fd receives the descriptor on OpenOk.
+// When a replace swapped the file while we waited for the lock, opens the new one.
+int OpenShared(const std::string& path, int* fd);
+// Opens (creating when missing) for exclusive writing; truncates only once the lock is held.
+// Clears a read-only mark first.
+int OpenExclusiveWrite(const std::string& path, int* fd);
+// Opens (creating when missing) for exclusive reading and writing, positioned at the end.
+int OpenExclusiveAppend(const std::string& path, int* fd);
+// True when nobody (this process included) has the file open: an exclusive lock was had.
+bool ProbeExclusive(const std::string& path);
+// Atomic replace of target by scratch; refuses (OpenRefused) while anyone has the target open.
+int ReplaceFile(const std::string& scratch, const std::string& target);
+void CloseFile(int fd);
+
+// Byte-exact line I/O on descriptors opened above. ReadLine splits at LF and strips one CR;
+// returns false at the end of the file (a last line without CR LF is still returned).
+bool ReadLine(int fd, std::string& line);
+bool AtEnd(int fd);
+bool WriteBytes(int fd, const std::string& bytes);
+
+bool FileExists(const std::string& path);
+bool DeleteFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);
+bool IsReadOnly(const std::string& path);
+bool SetReadOnly(const std::string& path, bool readOnly);
+long long FileSize(const std::string& path);
+bool MakeDirectory(const std::string& path);
+bool DirectoryExists(const std::string& path);
+
+// Windows-style wildcard ("*.wsc", "Make.*", "?") over the ordinary files of a directory,
+// ignoring case; names only, sorted ignoring case.
+std::vector<std::string> ListFiles(const std::string& dir, const std::string& pattern);
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+// A data-file name as it should be opened: an existing file whose name differs only in
+// case wins; otherwise the name as given. Relative names resolve in the current directory.
+std::string ResolveName(const std::string& name);
+
+}  // namespace plat

@@ -1,0 +1,3 @@
+#include "shell/mainwindow.h"
+
+int RunMainWindow() { return 0; }

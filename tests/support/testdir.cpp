@@ -1,0 +1,65 @@
+#include "support/testdir.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/message.h"
+#include "platform/paths.h"
+
+std::vector<CapturedMessage> DataDirTest::messages;
+std::vector<int> DataDirTest::messageAnswers;
+
+namespace {
+ShowMessageHandler g_previous = nullptr;
+
+int CaptureMessage(const std::string& text, const std::string& buttons, const std::string& title, int red) {
+  DataDirTest::messages.push_back({text, buttons, title, red});
+  if (!DataDirTest::messageAnswers.empty()) {
+    int answer = DataDirTest::messageAnswers.front();
+    DataDirTest::messageAnswers.erase(DataDirTest::messageAnswers.begin());
+    return answer;
+  }
+  SetShowMessageHandler(nullptr);
+  int answer = ShowMessage(text, buttons, title, red);
+  SetShowMessageHandler(CaptureMessage);
+  return answer;
+}
+}  // namespace
+
+void DataDirTest::SetUp() {
+  char tmpl[] = "/tmp/bvtest-XXXXXX";
+  std::string root = mkdtemp(tmpl);
+  dataDir = root + "/data";
+  homeDir = root + "/home";
+  std::filesystem::create_directories(dataDir);
+  std::filesystem::create_directories(homeDir);
+  plat::SetHomeRootForTest(homeDir);
+  ASSERT_TRUE(plat::SetCurrentDirectory(dataDir));
+  messages.clear();
+  messageAnswers.clear();
+  g_previous = SetShowMessageHandler(CaptureMessage);
+}
+
+void DataDirTest::TearDown() {
+  SetShowMessageHandler(g_previous);
+  std::string root = std::filesystem::path(dataDir).parent_path();
+  chdir("/tmp");
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+}
+
+std::string DataDirTest::ReadWholeFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void DataDirTest::WriteWholeFile(const std::string& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}

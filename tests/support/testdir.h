@@ -1,0 +1,25 @@
+// Every test works in a fresh temporary data directory, which is also the current directory,
+// with "C:\" mapped to a fresh home root beside it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+struct CapturedMessage {
+  std::string text, buttons, title;
+  int red;
+};
+
+class DataDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string dataDir, homeDir;
+  // Messages shown through ShowMessage while the test runs; answers are taken from
+  // messageAnswers in order (the default button once it is empty).
+  static std::vector<CapturedMessage> messages;
+  static std::vector<int> messageAnswers;
+  std::string ReadWholeFile(const std::string& name);
+  void WriteWholeFile(const std::string& name, const std::string& bytes);
+};
