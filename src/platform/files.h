@@ -35,6 +35,11 @@ bool RenameFile(const std::string& from, const std::string& to);
 bool IsReadOnly(const std::string& path);
 bool SetReadOnly(const std::string& path, bool readOnly);
 long long FileSize(const std::string& path);
+// Seconds since the file was last written; -1 when it does not exist.
+long long FileAgeSeconds(const std::string& path);
+// Creates a new empty file, failing with OpenRefused when a file of that name exists
+// (O_EXCL), so that two workstations can never both take one name. OpenOk or OpenFailed.
+int CreateExclusive(const std::string& path);
 bool MakeDirectory(const std::string& path);
 bool DirectoryExists(const std::string& path);
 

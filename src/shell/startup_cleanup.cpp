@@ -1,0 +1,80 @@
+#include "shell/startup_cleanup.h"
+
+#include <string>
+
+#include "core/datafile.h"
+#include "core/record.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+namespace {
+
+// A commit waits at most a second for its scratch file; a minute leaves ample room.
+constexpr long long kScratchGraceSeconds = 60;
+
+// "Match.wst" is kept by hand and never rebuilt, so one holding entries is the workshop's own.
+bool HoldsEntries(const std::string& name) {
+  int f = OpenDataFileForReadQuiet(name);
+  if (!f) return false;
+  bool any = false;
+  while (!any && DataFileHasMore(f)) {
+    std::string line;
+    ReadTextLine(f, line);
+    any = !line.empty();
+  }
+  CloseDataFile(f);
+  return any;
+}
+
+}  // namespace
+
+void OneTimePickListCleanup() {
+  if (!ReadSetting("/wdt").empty()) return;
+  std::string dir = plat::CurrentDirectory();
+  for (const char* pattern : {"Make.*", "Model.*", "Match.*", "Suburb.*"}) {
+    for (const std::string& name : plat::ListFiles(dir, pattern)) {
+      std::string lower = name;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (lower == "match.wst" && HoldsEntries(name)) continue;
+      plat::DeleteFile(plat::JoinPath(dir, name));
+    }
+  }
+  WriteSetting("/wdt", "x");
+}
+
+void DeleteLeftovers() {
+  std::string dir = plat::CurrentDirectory();
+  for (const std::string& name : plat::ListFiles(dir, "*.tmp")) {
+    std::string path = plat::JoinPath(dir, name);
+    // Another workstation's scratch file is either still open there or, between its close and
+    // its commit, only moments old: a leftover is one nobody holds that has lain for a while.
+    // Our own scratch file was reserved moments ago and is ours to keep.
+    if (name == TempFileName) continue;
+    if (plat::FileAgeSeconds(path) < kScratchGraceSeconds) continue;
+    if (plat::ProbeExclusive(path)) plat::DeleteFile(path);
+  }
+  plat::DeleteFile(plat::JoinPath(dir, plat::ResolveName("Network")));
+}
+
+int MergeCreditorFile() {
+  if (!plat::FileExists(plat::ResolveName("Creditor.wsd"))) return 0;
+  int in = OpenDataFileForRead("Creditor.wsd");
+  if (!in) return 1;
+  int out = OpenDataFileForAppend("Ledger.wsd");
+  if (!out) {
+    CloseDataFile(in);
+    return 1;
+  }
+  while (DataFileHasMore(in)) {
+    std::string record;
+    ReadRecord(in, record);
+    if (record.empty()) continue;
+    if (record[0] == 'r' && GetFieldValue(record, 4) > 0) continue;
+    WriteRecord(out, record);
+  }
+  CloseDataFile(out);
+  CloseDataFile(in);
+  plat::DeleteFile(plat::ResolveName("Creditor.wsd"));
+  return 0;
+}
