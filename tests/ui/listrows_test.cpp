@@ -1,0 +1,153 @@
+#include "ui/listrows.h"
+
+#include <gtest/gtest.h>
+
+#include "support/testdir.h"
+
+namespace {
+
+std::vector<int> g_fitWidths;
+// Six pixels a character, so the tests know where the painter cuts.
+std::string& SixPixelFit(std::string& text, int maxWidth) {
+  g_fitWidths.push_back(maxWidth);
+  size_t fits = static_cast<size_t>(maxWidth / 6);
+  if (text.size() > fits) {
+    text = text.substr(0, fits > 0 ? fits - 1 : 0);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    text += " ...";
+  }
+  return text;
+}
+
+std::vector<ListCellPaint> Layout(const std::string& text, const std::string& spec,
+                                  unsigned int rowColour = ListBlackText) {
+  std::vector<ListCellPaint> cells;
+  g_fitWidths.clear();
+  LayoutListRow(text, 5, 2, spec, rowColour, cells, SixPixelFit);
+  return cells;
+}
+
+struct CellWant {
+  std::string text;
+  int x;
+  int align;
+  unsigned int colour;
+};
+
+void ExpectCells(const std::vector<ListCellPaint>& got, const std::vector<CellWant>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); i++) {
+    SCOPED_TRACE("cell " + std::to_string(i + 1));
+    EXPECT_EQ(got[i].text, want[i].text);
+    EXPECT_EQ(got[i].x, want[i].x);
+    EXPECT_EQ(got[i].y, 2);
+    EXPECT_EQ(got[i].align, want[i].align);
+    EXPECT_EQ(got[i].colour, want[i].colour);
+  }
+}
+
+}  // namespace
+
+TEST(ListRowLayout, DateCentredAmountRightRedDescriptionLeft) {
+  auto cells = Layout("/20240305\x86-12.50\x86" "Brake pads\x87hidden 1001.wsc", "65C,60R,250");
+  ExpectCells(cells, {{"  5/  3/2024", 5 + 32, ListAlignCentre, ListBlackText},
+                      {"12.50", 5 + 75 + 60, ListAlignRight, ListRedText},
+                      {"Brake pads", 5 + 75 + 90, ListAlignLeft, ListBlackText}});
+  // Left columns are cut at width x 1.1, right and centred ones at width x 1.5 (halves to even).
+  EXPECT_EQ(g_fitWidths, (std::vector<int>{98, 90, 275}));
+}
+
+TEST(ListRowLayout, RedRowWithBlackCell) {
+  auto cells = Layout("~Overdue\x86+Paid\x86-5", "100,100,50R");
+  ExpectCells(cells, {{"Overdue", 5, ListAlignLeft, ListRedText},
+                      {"Paid", 105, ListAlignLeft, ListBlackText},
+                      {"5", 255, ListAlignRight, ListRedText}});
+}
+
+TEST(ListRowLayout, SingleNegativeNumberRowIsRedWithoutMinus) {
+  auto cells = Layout("-45.10", "80R");
+  ExpectCells(cells, {{"45.10", 85, ListAlignRight, ListRedText}});
+  // A minus that does not begin a plain number changes nothing.
+  cells = Layout("-abc\x86x", "80,20");
+  ExpectCells(cells, {{"-abc", 5, ListAlignLeft, ListBlackText}, {"x", 85, ListAlignLeft, ListBlackText}});
+}
+
+TEST(ListRowLayout, EmptySpecItemHidesItsField) {
+  auto cells = Layout("a\x86" "b\x86" "c\x86" "d\x86" "e", "80,50R,180,,50R");
+  ExpectCells(cells, {{"a", 5, ListAlignLeft, ListBlackText},
+                      {"b", 5 + 80 + 50, ListAlignRight, ListBlackText},
+                      {"c", 5 + 80 + 80, ListAlignLeft, ListBlackText},
+                      {"e", 5 + 80 + 80 + 180 + 50, ListAlignRight, ListBlackText}});
+}
+
+TEST(ListRowLayout, PartsListExchangesFieldsAndShowsGlobal) {
+  const std::string spec = "150,150,150,80,30R,25R,25R,25R,25R,40R,s";
+  auto cells = Layout("p\x86" "AB100\x86" "Filter", spec);
+  ASSERT_GE(cells.size(), 3u);
+  EXPECT_EQ(cells[0].text, "AB100");
+  EXPECT_EQ(cells[1].text, "Global");
+  EXPECT_EQ(cells[1].x, 155);
+  EXPECT_EQ(cells[2].text, "Filter");
+  ASSERT_EQ(cells.size(), 11u);  // the "s" item is a left column of width 0
+  EXPECT_EQ(cells[10].x, 5 + 450 + 80 + 60 + 4 * 55 + 70);
+  // The header is exchanged too.
+  cells = Layout("Supplier\x86" "Code\x86" "Description", spec, ListHeaderText);
+  EXPECT_EQ(cells[0].text, "Code");
+  EXPECT_EQ(cells[1].text, "Supplier");
+  EXPECT_EQ(cells[0].colour, ListHeaderText);
+}
+
+TEST(ListRowLayout, CellPrefixes) {
+  struct Case {
+    std::string cell;
+    std::string shown;
+    unsigned int colour;
+  } cases[] = {
+      {"/20241225", "25/12/2024", ListBlackText}, {"/2024", "2024", ListBlackText},
+      {"/", "", ListBlackText},                   {"-12.5", "12.5", ListRedText},
+      {"-12 kg", "-12 kg", ListBlackText},        {"~Late", "Late", ListRedText},
+      {"+Ok", "Ok", ListBlackText},               {"Tax+", "+ Tax", ListBlackText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    auto cells = Layout(c.cell, "200");
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].text, c.shown);
+    EXPECT_EQ(cells[0].colour, c.colour);
+  }
+}
+
+TEST(ListRowLayout, EllipsisExceptColonCells) {
+  auto cells = Layout("A rather long description here\x86:A rather long description here", "50,50");
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[0].text, "A rather ...");  // 55 pixels: nine characters fit
+  EXPECT_EQ(cells[1].text, "A rather long description here");
+  EXPECT_EQ(g_fitWidths, (std::vector<int>{55}));
+  cells = Layout("~:Never cut at all in any list", "20");
+  EXPECT_EQ(cells[0].text, "Never cut at all in any list");
+  EXPECT_EQ(cells[0].colour, ListRedText);
+}
+
+TEST(ListRowLayout, MissingFieldsPaintEmptyCells) {
+  auto cells = Layout("only", "100,60R");
+  ExpectCells(cells, {{"only", 5, ListAlignLeft, ListBlackText}, {"", 165, ListAlignRight, ListBlackText}});
+}
+
+TEST(ListRowLayout, Backgrounds) {
+  EXPECT_EQ(ListRowBackground(0, false, false), ListRgb(128, 255, 255));
+  EXPECT_EQ(ListRowBackground(1, false, false), ListRgb(192, 255, 255));
+  EXPECT_EQ(ListRowBackground(1, true, false), ListRgb(96, 192, 192));
+  EXPECT_EQ(ListRowBackground(0, false, true), ListRgb(128, 255, 255));
+}
+
+TEST(ListRowLayout, CollationFoldsCaseAndPutsFieldSeparatorFirst) {
+  std::vector<std::string> rows = {"smith\x86z", "Smith Anne", "SMITH\x86" "a", "adams"};
+  SortRowsCollated(rows, false);
+  EXPECT_EQ(rows[0], "adams");
+  // "smith" + 0x86 sorts before "Smith Anne" because 0x86 counts below the blank.
+  EXPECT_EQ(rows[1], "SMITH\x86" "a");
+  EXPECT_EQ(rows[2], "smith\x86z");
+  EXPECT_EQ(rows[3], "Smith Anne");
+  EXPECT_EQ(CollateCompare("abc", "ABC"), 0);
+  EXPECT_LT(CollateCompare("ab", "abc"), 0);
+}
