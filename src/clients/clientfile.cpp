@@ -1,0 +1,172 @@
+#include "clients/clientfile.h"
+
+#include "core/datafile.h"
+#include "core/indexfiles.h"
+#include "platform/files.h"
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(' ');
+  return s.substr(a, b - a + 1);
+}
+
+// Notes keep each line break as 0x86 so that a record stays one line.
+std::string NotesToRecordText(const std::string& notes) {
+  std::string out;
+  for (size_t i = 0; i < notes.size(); ++i) {
+    char c = notes[i];
+    if (c == '\r') {
+      if (i + 1 < notes.size() && notes[i + 1] == '\n') ++i;
+      out += FieldSeparator;
+    } else if (c == '\n') {
+      out += FieldSeparator;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool ClientNumberTaken(int n) {
+  std::string name = std::to_string(n) + ClientFileExtension;
+  return plat::FileExists(plat::ResolveName(name));
+}
+
+}  // namespace
+
+std::string ClientNumberOfFile(const std::string& clientFile) {
+  return clientFile.substr(0, clientFile.find('.'));
+}
+
+int NewClientFileName(std::string& fileName) {
+  int n = FirstClientNumber;
+  while (ClientNumberTaken(n)) ++n;
+  fileName = std::to_string(n) + ClientFileExtension;
+  return 0;
+}
+
+int ReserveNewClientFile(std::string& fileName) {
+  for (int n = FirstClientNumber;; ++n) {
+    if (ClientNumberTaken(n)) continue;
+    std::string name = std::to_string(n) + ClientFileExtension;
+    int r = plat::CreateExclusive(name);
+    if (r == plat::OpenOk) {
+      fileName = name;
+      return 0;
+    }
+    if (r != plat::OpenRefused) return 1;  // refused: another workstation took it first
+  }
+}
+
+std::string ReadClientRecord(const std::string& clientFile) {
+  int in = OpenDataFileForRead(clientFile);
+  std::string record, found;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, record);
+    if (!record.empty() && (record[0] == 'n' || record[0] == 'N')) {
+      found = record.substr(1);
+      break;
+    }
+  }
+  CloseDataFile(in);
+  return found;
+}
+
+std::string ClientDisplayName(const std::string& clientRecord) {
+  return Trim(GetField(clientRecord, ClientFirstName) + " " + GetField(clientRecord, ClientSurname));
+}
+
+int ClientHasWorkOrder(const std::string& clientFile) {
+  int in = OpenDataFileForRead(clientFile);
+  std::string record;
+  int found = 0;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, record);
+    if (!record.empty() && record[0] == 'o') {
+      found = 1;
+      break;
+    }
+  }
+  CloseDataFile(in);
+  return found;
+}
+
+std::vector<std::string> ClientRecordGroup(const FieldArray& client, const FieldArray& altAddress,
+                                           const FieldArray& account, const std::string& notes,
+                                           const std::string& discount) {
+  std::vector<std::string> group;
+  group.push_back("n" + JoinRecord(client));
+  std::string alt = JoinRecord(altAddress);
+  if (!alt.empty()) group.push_back("m" + alt);
+  group.push_back("a" + JoinRecord(account));
+  if (GetFieldValue(discount, 1) > 0) group.push_back("d" + discount);
+  std::string t = NotesToRecordText(notes);
+  if (!t.empty()) group.push_back("t" + t);
+  return group;
+}
+
+void SaveClientRecords(const std::string& clientFile, const FieldArray& client, const FieldArray& altAddress,
+                       const FieldArray& account, const std::string& notes, const std::string& discount) {
+  bool refused = false;
+  int in = OpenDataFileForReadEx(clientFile, &refused);
+  if (refused || in == 0) return;  // nothing to rewrite; never create a file without its client
+  int out = OpenDataFileForWrite(TempFileName);
+  if (out == 0) {
+    CloseDataFile(in);
+    return;
+  }
+  std::string record;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, record);
+    if (record.empty()) continue;
+    char kind = record[0];
+    if (kind == 'n') {
+      for (const std::string& r : ClientRecordGroup(client, altAddress, account, notes, discount))
+        WriteRecord(out, r);
+    } else if (kind != 'a' && kind != 'd' && kind != 'm' && kind != 't') {
+      WriteRecord(out, record);
+    }
+  }
+  CloseDataFile(in);
+  CloseDataFile(out);
+  CommitTempFile(clientFile);
+}
+
+int WriteNewClientFile(std::string& fileName, const FieldArray& client, const FieldArray& altAddress,
+                       const FieldArray& account, const std::string& notes, const std::string& discount) {
+  if (ReserveNewClientFile(fileName) != 0) return 1;
+  int out = OpenDataFileForWrite(fileName);
+  if (out == 0) {
+    plat::DeleteFile(fileName);
+    return 1;
+  }
+  for (const std::string& r : ClientRecordGroup(client, altAddress, account, notes, discount))
+    WriteRecord(out, r);
+  CloseDataFile(out);
+  return 0;
+}
+
+void DeleteClient(const std::string& clientFile) {
+  bool refused = false;
+  int in = OpenDataFileForReadEx(clientFile, &refused);
+  if (refused || in == 0) return;
+  int out = OpenDataFileForWrite(TempFileName);
+  if (out == 0) {
+    CloseDataFile(in);
+    return;
+  }
+  std::string record;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, record);
+    if (record.empty()) continue;
+    if (record[0] == 'n') record[0] = 'N';
+    else if (record[0] == 'r') record[0] = 'R';
+    WriteRecord(out, record);
+  }
+  CloseDataFile(in);
+  CloseDataFile(out);
+  if (CommitTempFile(clientFile) == 0) UpdateClientIndexes(clientFile);
+}

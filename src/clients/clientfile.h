@@ -1,0 +1,80 @@
+// The client file: one record file per client, named by the client number and ".wsc", the
+// client record always first. The five client records of the client editor live here.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/record.h"
+
+constexpr int FirstClientNumber = 1001;
+constexpr const char* ClientFileExtension = ".wsc";
+
+// ClientRecord (kind "n", "N" once deleted), field numbers as stored.
+enum ClientField {
+  ClientSurname = 1,   // kind + surname or company
+  ClientFirstName = 2,
+  ClientContact = 3,
+  ClientPostalName = 4,
+  ClientUnit = 5,
+  ClientStreet = 6,
+  ClientSuburb = 7,
+  ClientState = 8,
+  ClientPostcode = 9,
+  ClientPhoneHome = 10,
+  ClientPhoneWork = 11,
+  ClientPhoneMobile = 12,
+  ClientFax = 13,
+  ClientEmail = 14,
+  ClientBusinessId = 15,
+  ClientCostParts = 16,  // "x": parts charged at cost
+  ClientTaxExempt = 17   // "x": exempt from the tax
+};
+
+// InitialAccountRecord (kind "a").
+enum InitialAccountField {
+  AccountDate = 1,      // "a" + yyyymmdd
+  AccountTurnover = 2,
+  AccountAged120 = 3,
+  AccountAged90 = 4,
+  AccountAged60 = 5,
+  AccountAged30 = 6,
+  AccountCurrent = 7,
+  AccountNotes = 8
+};
+
+// The client number of a client file name: the name up to its first ".".
+std::string ClientNumberOfFile(const std::string& clientFile);
+
+// The smallest free number from 1001 upward followed by ".wsc". Creates nothing; returns 0.
+int NewClientFileName(std::string& fileName);
+// Takes the smallest free number by creating its file exclusively (empty), so that two
+// workstations creating clients at once never get the same number. Returns 0 with the file
+// name set, 1 when no file could be created.
+int ReserveNewClientFile(std::string& fileName);
+
+// The first "n" or "N" record without its kind letter; "" when there is none.
+std::string ReadClientRecord(const std::string& clientFile);
+// First name, a blank and surname, outer blanks removed.
+std::string ClientDisplayName(const std::string& clientRecord);
+// 1 when the file holds a work order ("o").
+int ClientHasWorkOrder(const std::string& clientFile);
+
+// The editor's group of client records in file order: "n", "m" (when any line is set), "a"
+// (always), "d" (when the discount is above 0), "t" (when there are notes). Lists are
+// one-based; client[1] and account[1] come without their kind letters. Notes may hold CR LF.
+std::vector<std::string> ClientRecordGroup(const FieldArray& client, const FieldArray& altAddress,
+                              const FieldArray& account, const std::string& notes,
+                              const std::string& discount);
+
+// Rewrites the client's records in place of the old client record; other records stay.
+// The caller refreshes the index files.
+void SaveClientRecords(const std::string& clientFile, const FieldArray& client, const FieldArray& altAddress,
+                       const FieldArray& account, const std::string& notes, const std::string& discount);
+
+// Writes a new client file under a freshly reserved number (fileName out). Returns 0 when
+// written, 1 when nothing could be written (a reserved file is removed again).
+int WriteNewClientFile(std::string& fileName, const FieldArray& client, const FieldArray& altAddress,
+                       const FieldArray& account, const std::string& notes, const std::string& discount);
+
+// Soft delete: "n" becomes "N" and every "r" becomes "R"; then the index lines are refreshed.
+void DeleteClient(const std::string& clientFile);

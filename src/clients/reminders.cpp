@@ -1,0 +1,38 @@
+#include "clients/reminders.h"
+
+#include "core/datafile.h"
+#include "core/indexfiles.h"
+#include "core/record.h"
+
+bool IsReminderRecord(const std::string& record) { return !record.empty() && record[0] == 's'; }
+
+std::string ReminderDueDate(const std::string& record) {
+  return record.size() > 1 ? record.substr(1, 8) : "";
+}
+
+int SaveReminder(const std::string& clientFile, const std::string& oldReminder, const std::string& newReminder) {
+  std::string oldRecord = "s" + oldReminder;
+  std::string oldDate = GetField(oldRecord, RemDueDate), oldRego = GetField(oldRecord, RemRego);
+  bool refused = false;
+  int in = OpenDataFileForReadEx(clientFile, &refused);
+  if (refused || in == 0) return 1;
+  int out = OpenDataFileForWrite(TempFileName);
+  if (out == 0) {
+    CloseDataFile(in);
+    return 1;
+  }
+  std::string record;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, record);
+    if (record.empty()) continue;
+    if (IsReminderRecord(record) && GetField(record, RemDueDate) == oldDate && GetField(record, RemRego) == oldRego)
+      continue;
+    WriteRecord(out, record);
+  }
+  CloseDataFile(in);
+  if (!newReminder.empty()) WriteRecord(out, "s" + newReminder);
+  CloseDataFile(out);
+  if (CommitTempFile(clientFile) != 0) return 1;
+  UpdateClientIndexes(clientFile);
+  return 0;
+}

@@ -1,0 +1,249 @@
+#include "clients/vehicles.h"
+
+#include <cmath>
+
+#include "clients/clientfile.h"
+#include "core/datafile.h"
+#include "core/indexfiles.h"
+#include "core/message.h"
+#include "core/record.h"
+#include "documents/docrecords.h"
+
+namespace {
+
+// The first record accepted by the test, or "".
+template <typename Test>
+std::string FirstRecord(const std::string& clientFile, Test test) {
+  int in = OpenDataFileForRead(clientFile);
+  std::string record, found;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, record);
+    if (!record.empty() && test(record)) {
+      found = record;
+      break;
+    }
+  }
+  CloseDataFile(in);
+  return found;
+}
+
+// Field 1 compared without building the field.
+bool FieldOneIs(const std::string& record, const std::string& value) {
+  if (record.compare(0, value.size(), value) != 0) return false;
+  return record.size() == value.size() || record[value.size()] == FieldSeparator ||
+         record[value.size()] == SegmentSeparator;
+}
+
+std::string ClientNameOfIndexLine(const std::string& line) {
+  size_t p = line.find(std::string(1, SegmentSeparator) + "n");
+  if (p == std::string::npos) p = line.find(std::string(1, SegmentSeparator) + "N");
+  if (p == std::string::npos) return "";
+  return ClientDisplayName(line.substr(p + 2));
+}
+
+}  // namespace
+
+bool IndexLineHasSegment(const std::string& line, const std::string& segment) {
+  size_t p = 0;
+  while ((p = line.find(SegmentSeparator, p)) != std::string::npos) {
+    ++p;
+    if (line.compare(p, segment.size(), segment) == 0 &&
+        (p + segment.size() == line.size() || line[p + segment.size()] == SegmentSeparator))
+      return true;
+  }
+  return false;
+}
+
+std::string ReadVehicleRecord(const std::string& clientFile, const std::string& rego) {
+  if (rego.empty()) return "";
+  std::string key = "r" + rego;
+  return FirstRecord(clientFile, [&](const std::string& r) { return FieldOneIs(r, key); });
+}
+
+std::string VehicleNumberOfRego(const std::string& clientFile, const std::string& rego) {
+  return GetField(ReadVehicleRecord(clientFile, rego), VehNumber);
+}
+
+std::string ReadVehicleByNumber(const std::string& clientFile, const std::string& vehicleNumber) {
+  if (vehicleNumber.empty()) return "";
+  return FirstRecord(clientFile, [&](const std::string& r) {
+    return (r[0] == 'r' || r[0] == 'R') && GetField(r, VehNumber) == vehicleNumber;
+  });
+}
+
+std::string NextVehicleNumber() {
+  bool refused = false;
+  int in = OpenDataFileForReadEx(IndexFileName, &refused);
+  if (refused) return "";
+  double n = FirstVehicleNumber - 1;
+  std::string line;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, line);
+    size_t p = 0;
+    while ((p = line.find(SegmentSeparator, p)) != std::string::npos) {
+      ++p;
+      if (p < line.size() && line[p] == 'v') {
+        size_t q = line.find(SegmentSeparator, p);
+        std::string piece = line.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1);
+        double v = std::round(GetFieldValue(piece, 1));
+        if (v > n) n = v;
+      }
+    }
+  }
+  CloseDataFile(in);
+  return std::to_string(static_cast<long long>(n) + 1);
+}
+
+int RegoInUse(const std::string& rego) {
+  std::string key = std::string(1, SegmentSeparator) + "r" + rego + FieldSeparator;
+  int in = OpenDataFileForRead(IndexFileName);
+  std::string line, model, name;
+  bool found = false;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, line);
+    size_t p = line.find(key);
+    if (p == std::string::npos) continue;
+    size_t start = p + key.size();
+    size_t end = line.find_first_of(std::string(1, FieldSeparator) + SegmentSeparator, start);
+    model = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    name = ClientNameOfIndexLine(line);
+    found = true;
+    break;
+  }
+  CloseDataFile(in);
+  if (!found) return 0;
+  ShowMessage("There is already a vehicle with Rego Number " + rego + FieldSeparator + "     Client:  " + name +
+                  FieldSeparator + "     Model:  " + model,
+              "o", "");
+  return 1;
+}
+
+std::string FindClientFileByRego(const std::string& rego) {
+  if (rego.empty()) return "";
+  std::string key = std::string(1, SegmentSeparator) + "r" + rego + FieldSeparator;
+  int in = OpenDataFileForRead(IndexFileName);
+  std::string line, found;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, line);
+    if (line.find(key) != std::string::npos) {
+      found = GetField(line.substr(0, line.find(SegmentSeparator)), 1) + ClientFileExtension;
+      break;
+    }
+  }
+  CloseDataFile(in);
+  return found;
+}
+
+std::string FindClientFileByVehicleNumber(const std::string& vehicleNumber) {
+  if (vehicleNumber.empty()) return "";
+  int in = OpenDataFileForRead(IndexFileName);
+  std::string line, found;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, line);
+    if (IndexLineHasSegment(line, "v" + vehicleNumber)) {
+      found = GetField(line.substr(0, line.find(SegmentSeparator)), 1) + ClientFileExtension;
+      break;
+    }
+  }
+  CloseDataFile(in);
+  return found;
+}
+
+int VehicleHasWorkOrder(const std::string& clientFile, const std::string& rego) {
+  // The work order names its vehicle by the rego in header field 3.
+  if (rego.empty()) return 0;
+  std::string found = FirstRecord(clientFile, [&](const std::string& r) {
+    return r[0] == WorkOrderKind && GetField(r, DocRego) == rego;
+  });
+  return found.empty() ? 0 : 1;
+}
+
+int DeleteVehicle(const std::string& clientFile, const std::string& rego) {
+  std::string open = FirstRecord(clientFile, [&](const std::string& r) {
+    return (r[0] == WorkOrderKind || r[0] == QuoteKind) && GetField(r, DocRego) == rego;
+  });
+  if (!open.empty()) {
+    ShowMessage("Vehicle " + rego + " has outstanding " + DocumentKindName(open[0]) + " " +
+                    GetField(open, DocNumber) + " and cannot be deleted",
+                "o", "");
+    return 1;
+  }
+  bool refused = false;
+  int in = OpenDataFileForReadEx(clientFile, &refused);
+  if (refused || in == 0) return 2;
+  int out = OpenDataFileForWrite(TempFileName);
+  if (out == 0) {
+    CloseDataFile(in);
+    return 2;
+  }
+  std::string live = "r" + rego, deleted = "R" + rego, record;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, record);
+    if (record.empty()) continue;
+    if (FieldOneIs(record, deleted)) continue;  // keep only the latest deleted record of a rego
+    if (FieldOneIs(record, live)) record[0] = 'R';
+    WriteRecord(out, record);
+  }
+  CloseDataFile(in);
+  CloseDataFile(out);
+  if (CommitTempFile(clientFile) != 0) return 2;
+  UpdateClientIndexes(clientFile);
+  return 0;
+}
+
+std::string ReadServiceNotes(const std::string& clientFile, const std::string& rego) {
+  std::string main = "h" + rego;
+  std::string found = FirstRecord(clientFile, [&](const std::string& r) { return MainPart(r) == main; });
+  if (found.empty()) return "";
+  std::string notes;
+  for (char c : found.substr(main.size() + (found.size() > main.size() ? 1 : 0))) {
+    if (c == FieldSeparator) notes += "\r\n";
+    else notes += c;
+  }
+  return notes;
+}
+
+int WriteServiceNotes(const std::string& clientFile, const std::string& rego, const std::string& notes) {
+  std::string text;
+  for (size_t i = 0; i < notes.size(); ++i) {
+    if (notes[i] == '\r' && i + 1 < notes.size() && notes[i + 1] == '\n') {
+      text += FieldSeparator;
+      ++i;
+    } else if (notes[i] == '\r' || notes[i] == '\n') {
+      text += FieldSeparator;  // a lone break must not split the record's line
+    } else {
+      text += notes[i];
+    }
+  }
+  bool refused = false;
+  int in = OpenDataFileForReadEx(clientFile, &refused);
+  if (refused || in == 0) return 0;  // no client file to hold the notes
+  int out = OpenDataFileForWrite(TempFileName);
+  if (out == 0) {
+    CloseDataFile(in);
+    return 0;
+  }
+  std::string main = "h" + rego, record;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, record);
+    if (record.empty() || MainPart(record) == main) continue;
+    WriteRecord(out, record);
+  }
+  CloseDataFile(in);
+  if (!text.empty()) WriteRecord(out, main + SegmentSeparator + text);
+  CloseDataFile(out);
+  CommitTempFile(clientFile);
+  return 0;
+}
+
+std::vector<std::string> ClientVehicleRows(const std::string& clientFile) {
+  std::vector<std::string> rows;
+  int in = OpenDataFileForRead(clientFile);
+  std::string record;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, record);
+    if (!record.empty() && record[0] == 'r') rows.push_back(GetFields(record, 1, 3).substr(1));
+  }
+  CloseDataFile(in);
+  return rows;
+}

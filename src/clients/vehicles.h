@@ -1,0 +1,65 @@
+// Vehicle records, service notes and the look-ups by rego and by permanent vehicle number.
+#pragma once
+#include <string>
+#include <vector>
+
+// VehicleRecord (kind "r", "R" once deleted), field numbers as stored.
+enum VehicleField {
+  VehRego = 1,          // kind + rego
+  VehMake = 2,
+  VehModel = 3,
+  VehDesignation = 4,
+  VehBody = 5,
+  VehEngine = 6,
+  VehFuel = 7,
+  VehTransmission = 8,
+  VehAirCon = 9,
+  VehChassis = 10,
+  VehCompliance = 11,
+  VehColour = 12,
+  VehRadioCode = 13,
+  VehNotes = 14,
+  VehNumber = 15,       // the permanent vehicle number
+  VehLessor = 18,       // name, then 0x85 and the lessor's client number when chosen from the clients
+  VehRegoInspection = 19  // mmdd, optionally "," + the date the inspection reminder was dismissed
+};
+constexpr int VehicleFieldCount = 20;
+constexpr int FirstVehicleNumber = 1001;
+
+// The whole record (kind letter included) of the first "r" + rego record; "" when none.
+std::string ReadVehicleRecord(const std::string& clientFile, const std::string& rego);
+// Field 15 of that record.
+std::string VehicleNumberOfRego(const std::string& clientFile, const std::string& rego);
+// The first "r" or "R" record whose vehicle number is exactly the given one (kind letter
+// included); "" when none or the number is empty.
+std::string ReadVehicleByNumber(const std::string& clientFile, const std::string& vehicleNumber);
+
+// 1 + the highest vehicle number in "Index", at least 1001. "" when "Index" exists but could
+// not be read: a number drawn then could repeat one already given.
+std::string NextVehicleNumber();
+// 1, after telling the user who holds it, when a live vehicle has the rego; else 0.
+int RegoInUse(const std::string& rego);
+// The client file whose "Index" line holds the live vehicle with this rego; "" when none.
+std::string FindClientFileByRego(const std::string& rego);
+// The client file whose "Index" line holds exactly this vehicle number (1001 never matches
+// 10012); "" when none or the number is empty.
+std::string FindClientFileByVehicleNumber(const std::string& vehicleNumber);
+
+// 1 when the text is not empty and the client file holds a work order for that rego.
+int VehicleHasWorkOrder(const std::string& clientFile, const std::string& rego);
+// Marks the vehicle deleted unless it has an open work order or quote (then says so).
+// Returns 0 when deleted, 1 when refused, 2 when the file could not be rewritten.
+int DeleteVehicle(const std::string& clientFile, const std::string& rego);
+
+// The notes with CR LF line breaks; "" when none.
+std::string ReadServiceNotes(const std::string& clientFile, const std::string& rego);
+// Replaces the vehicle's notes record (removes it for empty notes); returns 0.
+int WriteServiceNotes(const std::string& clientFile, const std::string& rego, const std::string& notes);
+
+// The client's live vehicles in file order as rego 0x86 make 0x86 model (the rows the vehicle
+// picker shows).
+std::vector<std::string> ClientVehicleRows(const std::string& clientFile);
+
+// Whole-segment search in an "Index" line: true when the line holds a segment that is exactly
+// the text (from a 0x87 to the next 0x87 or the end).
+bool IndexLineHasSegment(const std::string& line, const std::string& segment);

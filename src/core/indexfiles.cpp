@@ -1,0 +1,284 @@
+#include "core/indexfiles.h"
+
+#include <string_view>
+#include <vector>
+
+#include "core/datafile.h"
+#include "core/dates.h"
+#include "core/record.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+namespace {
+
+const std::string Sep(1, FieldSeparator);
+const std::string Seg(1, SegmentSeparator);
+
+// The main part of a record split once into field views, numbered from 1.
+struct MainFields {
+  std::string_view main;
+  std::vector<std::string_view> fields{std::string_view()};
+
+  explicit MainFields(const std::string& record) {
+    size_t end = record.find(SegmentSeparator);
+    main = std::string_view(record).substr(0, end);
+    size_t p = 0;
+    while (p < main.size()) {
+      size_t q = main.find(FieldSeparator, p);
+      if (q == std::string_view::npos) q = main.size();
+      fields.push_back(main.substr(p, q - p));
+      p = q + 1;
+    }
+  }
+  std::string_view operator[](int n) const { return n < (int)fields.size() ? fields[n] : std::string_view(); }
+  double Value(int n) const {
+    std::string_view f = (*this)[n];
+    if (f.empty()) return 0;
+    return GetFieldValue(std::string(f), 1);
+  }
+};
+
+std::string Trimmed(const std::string& s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+void Append(std::string& out, std::string_view v) { out.append(v.data(), v.size()); }
+
+std::string ClientNumberOf(const std::string& clientFile) { return clientFile.substr(0, clientFile.find('.')); }
+
+// The scratch files of a rebuild: reserved names ending ".tmp", so start-up removes leftovers.
+std::string ReserveScratchName() { return ChooseTempFileName(); }
+
+// Two workstations rewriting the index files at once would each copy the other's old line and
+// the later commit would drop the other's new one. Every rewrite of the three files therefore
+// holds an exclusive lock on this companion file from its first read to its last commit.
+// The wait is bounded: after it the rewrite goes ahead unlocked rather than hang.
+constexpr const char* IndexLockFile = "Index.lck";
+constexpr int IndexLockWaitMs = 5000;
+
+class IndexLock {
+ public:
+  IndexLock() {
+    int64_t start = plat::MonotonicMs();
+    while (plat::OpenExclusiveWrite(IndexLockFile, &fd_) != plat::OpenOk) {
+      fd_ = -1;
+      if (plat::MonotonicMs() - start > IndexLockWaitMs) return;
+      plat::SleepMs(10);
+    }
+  }
+  ~IndexLock() {
+    if (fd_ >= 0) plat::CloseFile(fd_);
+  }
+  IndexLock(const IndexLock&) = delete;
+  IndexLock& operator=(const IndexLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::string PartUsageKey(const std::string& line) {
+  MainFields f(line);
+  std::string raw(f[2]);
+  if (!f[1].empty()) raw += f[1][0];
+  std::string key;
+  for (char c : raw) {
+    if (c == ' ') continue;
+    key += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  }
+  return key;
+}
+
+bool IndexLineIsClient(const std::string& line, const std::string& clientNumber) {
+  if (clientNumber.empty() || line.compare(0, clientNumber.size(), clientNumber) != 0) return false;
+  return line.size() == clientNumber.size() || line[clientNumber.size()] == FieldSeparator ||
+         line[clientNumber.size()] == SegmentSeparator;
+}
+
+int ScanClientFileForIndex(const std::string& clientFile, std::string& index, std::string& payment,
+                           std::string& parts) {
+  index.clear();
+  payment.clear();
+  parts.clear();
+  bool refused = false;
+  int in = OpenDataFileForReadEx(clientFile, &refused);
+  if (refused) return 1;
+  double balance = 0;
+  bool haveClient = false;
+  std::string clientName, paymentSegments, record;
+  std::string partsProbe = Sep;  // the parts text with a separator after it, for whole-key tests
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, record);
+    if (record.empty()) continue;
+    char kind = record[0];
+    switch (kind) {
+      case 'n':
+      case 'N': {
+        MainFields f(record);
+        index += Seg;
+        Append(index, f[1]);
+        index += Sep;
+        Append(index, f[2]);
+        index += Sep;
+        Append(index, f[6]);
+        if (!haveClient) {
+          // ClientDisplayName's rule (first name, blank, surname, trimmed).
+          haveClient = true;
+          clientName = Trimmed(std::string(f[2]) + " " + std::string(f[1]).substr(1));
+        }
+        break;
+      }
+      case 'r':
+      case 'R': {
+        MainFields f(record);
+        index += Seg;
+        Append(index, f[1]);
+        index += Sep;
+        Append(index, f[3]);
+        index += Sep;
+        Append(index, f[10]);
+        index += Sep;
+        Append(index, f[19]);
+        index += Seg;
+        index += 'v';
+        Append(index, f[15]);
+        break;
+      }
+      case 's':
+        index += Seg;
+        index += record;
+        break;
+      case 'i':
+      case 'o':
+      case 'u':
+      case 'q': {
+        MainFields f(record);
+        index += Seg;
+        index += kind;
+        Append(index, f[2]);
+        index += Sep;
+        Append(index, f[3]);
+        index += Sep;
+        Append(index, f[4]);
+        if (kind == 'i') {
+          index += Sep;
+          Append(index, f[7]);
+          index += Sep;
+          Append(index, f[14]);
+          balance += f.Value(5);
+          // Lines are the segments from the third on.
+          size_t p = record.find(SegmentSeparator);
+          if (p != std::string::npos) p = record.find(SegmentSeparator, p + 1);
+          while (p != std::string::npos) {
+            size_t q = record.find(SegmentSeparator, p + 1);
+            std::string line = record.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1);
+            std::string key = PartUsageKey(line);
+            if (partsProbe.find(Sep + key + Sep) == std::string::npos) {
+              parts += Sep + key;
+              partsProbe += key + Sep;
+            }
+            p = q;
+          }
+        } else if (kind == 'q') {
+          balance -= f.Value(5);
+        }
+        break;
+      }
+      case 'a': {
+        MainFields f(record);
+        for (int k = 3; k <= 7; ++k) balance += f.Value(k);
+        break;
+      }
+      case 'p': {
+        MainFields f(record);
+        double sum = 0;
+        for (int k = 3; k <= 7; ++k) sum += f.Value(k);
+        balance -= sum;
+        paymentSegments += Seg;
+        Append(paymentSegments, f[1].substr(1));
+        paymentSegments += Sep + FormatMoney(sum) + Sep;
+        Append(paymentSegments, f[2]);
+        paymentSegments += Sep;
+        Append(paymentSegments, f[9]);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  CloseDataFile(in);
+
+  std::string number = ClientNumberOf(clientFile);
+  if (!index.empty()) index = number + index;
+  if (balance > 0.00499) paymentSegments += Seg + "p";
+  else if (balance < -0.00499) paymentSegments += Seg + "P";
+  if (!paymentSegments.empty()) payment = number + (haveClient ? Sep + clientName : "") + paymentSegments;
+  if (!parts.empty()) parts = number + parts;
+  return 0;
+}
+
+void UpdateClientIndexes(const std::string& clientFile) {
+  std::string lines[3];
+  if (ScanClientFileForIndex(clientFile, lines[0], lines[1], lines[2]) != 0) return;
+  const char* targets[3] = {IndexFileName, PaymentIndexFileName, PartIndexFileName};
+  std::string number = ClientNumberOf(clientFile);
+  IndexLock lock;
+  for (int i = 0; i < 3; ++i) {
+    bool refused = false;
+    int in = OpenDataFileForReadEx(targets[i], &refused);
+    if (refused) continue;  // never write back an index we could not read
+    if (in == 0 && lines[i].empty()) continue;
+    int out = OpenDataFileForWrite(TempFileName);
+    if (out == 0) {
+      CloseDataFile(in);
+      continue;
+    }
+    std::string line;
+    while (DataFileHasMore(in)) {
+      ReadRecord(in, line);
+      if (line.empty() || IndexLineIsClient(line, number)) continue;
+      WriteRecord(out, line);
+    }
+    CloseDataFile(in);
+    if (!lines[i].empty()) WriteRecord(out, lines[i]);
+    CloseDataFile(out);
+    CommitTempFile(targets[i]);
+  }
+}
+
+void RebuildIndexes(IndexProgressFn progress) {
+  std::vector<std::string> files = plat::ListFiles(".", "*.wsc");
+  const char* targets[3] = {IndexFileName, PaymentIndexFileName, PartIndexFileName};
+  std::string scratch[3];
+  int out[3] = {0, 0, 0};
+  IndexLock lock;
+  for (int i = 0; i < 3; ++i) {
+    scratch[i] = ReserveScratchName();
+    out[i] = OpenDataFileForWrite(scratch[i]);
+  }
+  if (out[0] == 0 || out[1] == 0 || out[2] == 0) {
+    for (int i = 0; i < 3; ++i) {
+      CloseDataFile(out[i]);
+      plat::DeleteFile(scratch[i]);
+    }
+    return;
+  }
+  if (progress && !files.empty()) progress(-1, "Building Index");
+  std::string lines[3];
+  for (size_t k = 0; k < files.size(); ++k) {
+    if (progress) progress(double(k) / double(files.size()), "Scanning Client Files");
+    if (ScanClientFileForIndex(files[k], lines[0], lines[1], lines[2]) != 0) continue;
+    for (int i = 0; i < 3; ++i)
+      if (!lines[i].empty()) WriteRecord(out[i], lines[i]);
+  }
+  for (int i = 0; i < 3; ++i) CloseDataFile(out[i]);
+  if (progress && !files.empty()) progress(-3, "");
+  for (int i = 0; i < 3; ++i) {
+    if (CommitScratchFile(scratch[i], targets[i]) != 0) plat::DeleteFile(scratch[i]);
+  }
+}
+
+int CountMatchingFiles(const std::string& pattern) { return (int)plat::ListFiles(".", pattern).size(); }

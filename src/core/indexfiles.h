@@ -1,0 +1,36 @@
+// The three index files derived from the client files: "Index" (names, vehicles, reminders,
+// documents), "Payment" (payments and the owing/in-credit marker) and "ParIndex" (items bought
+// on invoices). One line per client, beginning with the client number.
+#pragma once
+#include <string>
+
+constexpr const char* IndexFileName = "Index";
+constexpr const char* PaymentIndexFileName = "Payment";
+constexpr const char* PartIndexFileName = "ParIndex";
+
+// The three lines of one client file (each possibly empty). Returns 0 when scanned (a missing
+// file gives three empty lines), 1 when the file exists but could not be read (the layer has
+// waited and reported; the caller keeps the client's old lines).
+int ScanClientFileForIndex(const std::string& clientFile, std::string& index, std::string& payment,
+                           std::string& parts);
+
+// Replaces the client's line in each index file by its new one (removed when empty); the
+// line then stands last.
+void UpdateClientIndexes(const std::string& clientFile);
+
+// Called with -1 and the title to open, a fraction 0..1 and a text to step, -3 to close (the
+// progress window's calling convention).
+using IndexProgressFn = int (*)(double fraction, const std::string& text);
+// Recreates the three files from every client file, writing each through a scratch file that
+// then replaces it; with no client file the three files become empty.
+void RebuildIndexes(IndexProgressFn progress = nullptr);
+
+// The number of ordinary files of the data directory matching a wildcard pattern.
+int CountMatchingFiles(const std::string& pattern);
+
+// The part-usage key of a document line: code + first character of the line kind, blanks
+// removed, folded to lower case ("AB 1" of kind "p" gives "ab1p").
+std::string PartUsageKey(const std::string& line);
+
+// True when the index line belongs to the client number (field 1 equals it exactly).
+bool IndexLineIsClient(const std::string& line, const std::string& clientNumber);

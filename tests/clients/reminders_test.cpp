@@ -1,0 +1,58 @@
+#include "clients/reminders.h"
+
+#include <string>
+#include <vector>
+
+#include "core/datafile.h"
+#include "support/testdir.h"
+
+namespace {
+
+const std::string S(1, '\x86');
+const std::string G(1, '\x87');
+
+class RemindersTest : public DataDirTest {
+ protected:
+  void SetUp() override {
+    DataDirTest::SetUp();
+    TempFileName = ChooseTempFileName();
+  }
+  void WriteRecords(const std::string& name, const std::vector<std::string>& records) {
+    int f = OpenDataFileForWrite(name);
+    ASSERT_NE(f, 0);
+    for (const std::string& r : records) WriteRecord(f, r);
+    CloseDataFile(f);
+  }
+  std::vector<std::string> ReadRecords(const std::string& name) {
+    std::vector<std::string> out;
+    int f = OpenDataFileForRead(name);
+    std::string r;
+    while (DataFileHasMore(f)) {
+      ReadRecord(f, r);
+      if (!r.empty()) out.push_back(r);
+    }
+    CloseDataFile(f);
+    return out;
+  }
+};
+
+TEST_F(RemindersTest, SaveReplacesEveryReminderOfThatDateAndRegoAndIndexesTheNewOne) {
+  WriteRecords("1001.wsc", {"nA", "s20240301" + S + "ABC" + S + "Oil", "s20240301" + S + "ABC" + S + "Tyres",
+                            "s20240301" + S + "XYZ" + S + "Other", "rABC"});
+  ASSERT_EQ(SaveReminder("1001.wsc", "20240301" + S + "ABC" + S + "Oil", "20240401" + S + "ABC" + S + "Service"), 0);
+  std::vector<std::string> expected = {"nA", "s20240301" + S + "XYZ" + S + "Other", "rABC",
+                                       "s20240401" + S + "ABC" + S + "Service"};
+  EXPECT_EQ(ReadRecords("1001.wsc"), expected);
+  std::vector<std::string> index = ReadRecords("Index");
+  ASSERT_EQ(index.size(), 1u);
+  EXPECT_NE(index[0].find(G + "s20240401" + S + "ABC" + S + "Service"), std::string::npos);
+  EXPECT_EQ(ReminderDueDate(expected[3]), "20240401");
+}
+
+TEST_F(RemindersTest, SavingAnEmptyReminderDeletes) {
+  WriteRecords("1001.wsc", {"nA", "s20240301" + S + "ABC" + S + "Oil"});
+  SaveReminder("1001.wsc", "20240301" + S + "ABC" + S + "Oil", "");
+  EXPECT_EQ(ReadRecords("1001.wsc"), (std::vector<std::string>{"nA"}));
+}
+
+}  // namespace

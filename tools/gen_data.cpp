@@ -1,0 +1,323 @@
+// Writes a data directory of N clients of a made-up workshop through the program's own record
+// writers, from a fixed seed, so that two runs give the same data:
+//   gen_data <dir> <N>
+// Each client has 1 to 3 vehicles (some with service notes and reminders), invoices with
+// parts and labour lines, payments (most banked), and now and then a work order, a quote, a
+// tax adjustment, an opening account, a discount and notes. The ledger gets the opening
+// balances and a deposit entry per banked payment; the index files are rebuilt at the end.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "accounts/payments_store.h"
+#include "clients/clientfile.h"
+#include "clients/reminders.h"
+#include "clients/vehicles.h"
+#include "core/datafile.h"
+#include "core/dates.h"
+#include "core/indexfiles.h"
+#include "core/record.h"
+#include "core/settings.h"
+#include "documents/docrecords.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+namespace {
+
+const char* FirstNames[] = {"John", "Mary", "Peter", "Susan", "David", "Karen", "Michael", "Linda", "Paul", "Helen",
+                            "Mark", "Julie", "Steven", "Kerry", "Andrew", "Lisa", "Craig", "Tracey", "Brett", "Nicole",
+                            "Scott", "Leanne", "Darren", "Michelle", "Wayne", "Sharon", "Glen", "Donna", "Jason", "Kylie"};
+const char* Surnames[] = {"SMITH", "JONES", "WILLIAMS", "BROWN", "WILSON", "TAYLOR", "JOHNSON", "WHITE", "MARTIN",
+                          "ANDERSON", "THOMPSON", "NGUYEN", "THOMAS", "WALKER", "HARRIS", "LEE", "RYAN", "ROBINSON",
+                          "KELLY", "KING", "DAVIS", "WRIGHT", "EVANS", "ROBERTS", "GREEN", "HALL", "WOOD", "JACKSON",
+                          "CLARKE", "PATEL", "O'BRIEN", "MURPHY", "MITCHELL", "YOUNG", "CAMPBELL", "HUGHES"};
+const char* Companies[] = {"Coastal Plumbing Pty Ltd", "Ridge Electrical", "Bayside Landscapes", "Northern Couriers",
+                           "Sunset Cleaning Services", "Harbour Builders", "Valley Pest Control", "Metro Florists",
+                           "Greenleaf Nursery", "Summit Roofing"};
+const char* Streets[] = {"High St", "Main Rd", "Station St", "Church St", "George St", "Victoria Rd", "King St",
+                         "Park Ave", "Bay Rd", "Queen St", "Pacific Hwy", "Railway Pde", "Hill St", "Ocean View Dr"};
+struct Place {
+  const char *suburb, *state, *postcode;
+};
+const Place Places[] = {{"Parramatta", "NSW", "2150"}, {"Penrith", "NSW", "2750"},   {"Gosford", "NSW", "2250"},
+                        {"Newcastle", "NSW", "2300"},  {"Wollongong", "NSW", "2500"}, {"Ringwood", "VIC", "3134"},
+                        {"Geelong", "VIC", "3220"},    {"Frankston", "VIC", "3199"}, {"Toowoomba", "QLD", "4350"},
+                        {"Ipswich", "QLD", "4305"},    {"Cairns", "QLD", "4870"},    {"Ayr", "QLD", "4807"},
+                        {"Bunbury", "WA", "6230"},     {"Glenelg", "SA", "5045"},    {"Launceston", "TAS", "7250"}};
+struct Car {
+  const char *make, *model, *body, *engine;
+};
+const Car Cars[] = {{"Toyota", "Corolla", "Hatch", "1.8"},   {"Toyota", "Camry", "Sedan", "2.5"},
+                    {"Toyota", "Hilux", "Ute", "2.8 TD"},    {"Holden", "Commodore", "Sedan", "3.6 V6"},
+                    {"Ford", "Falcon", "Sedan", "4.0"},      {"Ford", "Ranger", "Ute", "3.2 TD"},
+                    {"Mazda", "Mazda3", "Hatch", "2.0"},     {"Mazda", "CX-5", "Wagon", "2.5"},
+                    {"Hyundai", "i30", "Hatch", "2.0"},      {"Mitsubishi", "Triton", "Ute", "2.4 TD"},
+                    {"Nissan", "Navara", "Ute", "2.3 TD"},   {"Subaru", "Forester", "Wagon", "2.5"},
+                    {"Kia", "Cerato", "Sedan", "2.0"},       {"Volkswagen", "Golf", "Hatch", "1.4 T"}};
+const char* Colours[] = {"White", "Silver", "Black", "Blue", "Red", "Grey", "Green"};
+struct Item {
+  const char *code, *description;
+  double price;
+};
+const Item Parts[] = {{"OF123", "Oil filter", 18.50},      {"AF200", "Air filter", 32.00},
+                      {"SP4", "Spark plug", 14.90},        {"BP-F", "Front brake pads", 89.00},
+                      {"BD-F", "Front brake rotor", 120.0}, {"WB16", "Wiper blade 16in", 21.00},
+                      {"OIL5", "Engine oil 5L 10W-30", 54.00}, {"CL1", "Coolant 1L", 16.50},
+                      {"BAT55", "Battery 55D23L", 189.00}, {"TB-K", "Timing belt kit", 245.00}};
+const char* Jobs[] = {"SERVICE 15,000 km", "SERVICE 30,000 km", "LOG BOOK SERVICE", "Brake repairs",
+                      "Replace battery", "Diagnose engine light", "Timing belt replacement", "Pre-purchase inspection",
+                      "Air conditioning regas", "Replace wiper blades"};
+
+std::mt19937 rng(20261221);
+int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+bool Chance(int percent) { return Pick(100) < percent; }
+template <typename T, size_t N>
+const T& OneOf(const T (&a)[N]) {
+  return a[Pick(int(N))];
+}
+
+// Days since a fixed day, turned into yyyymmdd without the clock (the data must not depend on today).
+std::string DateFromDays(int days) {
+  int y = 2022, m = 1, d = 1;
+  static const int len[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  d += days;
+  for (;;) {
+    int ml = len[m - 1] + ((m == 2 && y % 4 == 0) ? 1 : 0);
+    if (d <= ml) break;
+    d -= ml;
+    if (++m > 12) {
+      m = 1;
+      ++y;
+    }
+  }
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
+  return buf;
+}
+constexpr int SpanDays = 4 * 365 + 330;  // 2022-01-01 to late 2026
+
+std::string Rego() {
+  static const char* letters = "ABCDEFGHJKLMNPRSTUVWXYZ";
+  std::string r;
+  if (Chance(70)) {
+    for (int i = 0; i < 3; ++i) r += letters[Pick(23)];
+    for (int i = 0; i < 3; ++i) r += char('0' + Pick(10));
+  } else {
+    r += char('1' + Pick(9));
+    for (int i = 0; i < 2; ++i) r += letters[Pick(23)];
+    r += char('0' + Pick(10));
+    for (int i = 0; i < 2; ++i) r += letters[Pick(23)];
+  }
+  return r;
+}
+
+FieldArray Array(int size) { return FieldArray(size + 1); }
+
+struct Vehicle {
+  std::string rego, number, model;
+};
+
+struct Counters {
+  int vehicle = 1000, invoice = 100000, workOrder = 900000, deposit = 0;
+};
+
+// One document line of the given kind.
+std::string DocumentLineText(const std::string& kind, const std::string& code, const std::string& description,
+                             double price, const std::string& unit, double quantity, double& sum) {
+  FieldArray f = Array(7);
+  f[LineKind] = kind;
+  f[LineCode] = code;
+  f[LineDescription] = description;
+  f[LineUnitPrice] = FormatNumber(price, 2);
+  f[LineUnit] = unit;
+  f[LineQuantity] = FormatNumber(quantity, quantity == std::floor(quantity) ? 0 : 1);
+  sum += price * quantity;
+  return JoinRecord(f);
+}
+
+// A document record of the kind, for the vehicle, with a few lines; its total out.
+std::string Document(char kind, const std::string& date, int number, const Vehicle& v, double& total,
+                     const std::string& workOrder = "") {
+  double sum = 0;
+  std::vector<std::string> lines;
+  if (kind != TaxAdjustmentKind) {
+    double hours = 0.5 * (1 + Pick(6));
+    lines.push_back(DocumentLineText("l", "LAB", "Labour [" + std::to_string(1 + Pick(4)) + "]", 95 + 5 * Pick(9),
+                                     "hr", hours, sum));
+    int parts = 1 + Pick(4);
+    for (int i = 0; i < parts; ++i) {
+      const Item& it = OneOf(Parts);
+      std::string kindOrModel = Chance(30) ? v.model : "p";
+      lines.push_back(DocumentLineText(kindOrModel, it.code, it.description, it.price, "ea", 1 + Pick(2), sum));
+    }
+    if (Chance(10)) lines.push_back(DocumentLineText("s", "SUB", "Wheel alignment", 88.00, "", 1, sum));
+  } else {
+    sum = 10.0 * (1 + Pick(20));
+  }
+  double tax = std::round(sum * 0.1 * 100) / 100;
+  total = std::round((sum + tax) * 100) / 100;
+  FieldArray h = Array(15);
+  h[DocKindDate] = std::string(1, kind) + date;
+  h[DocNumber] = std::to_string(number);
+  h[DocRego] = v.rego;
+  h[DocDescription] = kind == TaxAdjustmentKind ? "Credit for returned part" : OneOf(Jobs);
+  h[DocTotal] = FormatMoney(total);
+  h[DocTax] = FormatMoney(tax);
+  h[DocVehicleNumber] = v.number;
+  if (kind != TaxAdjustmentKind) h[DocOdometer] = std::to_string(20 + Pick(250)) + "," + std::to_string(100 + Pick(900));
+  if (kind == QuoteKind) h[DocOrderNumber] = "ESTIMATE";
+  if (kind == InvoiceKind || kind == TaxAdjustmentKind) h[DocPrintDates] = date;
+  h[DocWorkOrderNumber] = workOrder;
+  std::string record = JoinRecord(h) + SegmentSeparator;
+  if (Chance(30)) record += "Customer to supply own oil" + std::string(1, FieldSeparator) + "Call before extra work";
+  for (const std::string& l : lines) record += SegmentSeparator + l;
+  return record;
+}
+
+std::string PaymentText(const std::string& date, const std::string& method, double amount, const std::string& deposit) {
+  FieldArray p = Array(9);
+  p[PayDate] = date;
+  p[PayMethod] = method;
+  p[PayCurrent] = FormatNumber(amount, 2);
+  p[PayNotes] = Chance(20) ? "Thank you" : "";
+  p[PayDepositNumber] = deposit;
+  return JoinRecord(p);
+}
+
+void WriteClient(int number, Counters& c, int ledger) {
+  std::string file = std::to_string(number) + ClientFileExtension;
+  int out = OpenDataFileForWrite(file);
+  if (out == 0) return;
+  const Place& place = OneOf(Places);
+  FieldArray client = Array(17);
+  bool company = Chance(12);
+  client[ClientSurname] = company ? OneOf(Companies) : OneOf(Surnames);
+  client[ClientFirstName] = company ? "" : OneOf(FirstNames);
+  if (company) client[ClientContact] = std::string(OneOf(FirstNames)) + " (accounts)";
+  client[ClientStreet] = std::to_string(1 + Pick(180)) + " " + OneOf(Streets);
+  client[ClientSuburb] = place.suburb;
+  client[ClientState] = place.state;
+  client[ClientPostcode] = place.postcode;
+  client[ClientPhoneHome] = "(02) 9" + std::to_string(100 + Pick(900)) + " " + std::to_string(1000 + Pick(9000));
+  client[ClientPhoneMobile] = "04" + std::to_string(10 + Pick(90)) + " " + std::to_string(100 + Pick(900)) + " " +
+                              std::to_string(100 + Pick(900));
+  if (Chance(60)) client[ClientEmail] = "client" + std::to_string(number) + "@example.com.au";
+  if (company) client[ClientBusinessId] = std::to_string(10 + Pick(89)) + " 123 456 " + std::to_string(100 + Pick(900));
+  FieldArray alt = Array(5);
+  if (Chance(5)) {
+    alt[1] = "PO Box " + std::to_string(1 + Pick(999));
+    alt[3] = place.suburb;
+  }
+  int firstDay = Pick(SpanDays / 2);
+  FieldArray account = Array(8);
+  account[AccountDate] = DateFromDays(firstDay);
+  if (Chance(10)) {
+    account[AccountTurnover] = FormatNumber(100.0 * (1 + Pick(30)), 2);
+    account[AccountCurrent] = FormatNumber(10.0 * Pick(30), 2);
+  }
+  std::string notes = Chance(15) ? "Prefers morning bookings\r\nCall mobile first" : "";
+  std::string discount = company && Chance(50) ? "5" : "";
+  for (const std::string& r : ClientRecordGroup(client, alt, account, notes, discount)) WriteRecord(out, r);
+
+  int vehicles = 1 + Pick(3);
+  std::vector<Vehicle> cars;
+  for (int k = 0; k < vehicles; ++k) {
+    const Car& car = OneOf(Cars);
+    Vehicle v{Rego(), std::to_string(++c.vehicle), car.model};
+    FieldArray f = Array(20);
+    f[VehRego] = "r" + v.rego;
+    f[VehMake] = car.make;
+    f[VehModel] = car.model;
+    f[VehBody] = car.body;
+    f[VehEngine] = car.engine;
+    f[VehFuel] = Chance(25) ? "Diesel" : "Petrol";
+    f[VehTransmission] = Chance(70) ? "Auto" : "Manual";
+    f[VehAirCon] = "Yes";
+    f[VehChassis] = "JT" + std::to_string(100000 + Pick(900000)) + "K";
+    f[VehCompliance] = std::to_string(1 + Pick(12)) + "/" + std::to_string(2005 + Pick(20));
+    f[VehColour] = OneOf(Colours);
+    f[VehNumber] = v.number;
+    char mmdd[32];
+    std::snprintf(mmdd, sizeof mmdd, "%02d%02d", 1 + Pick(12), 1 + Pick(28));
+    f[VehRegoInspection] = mmdd;
+    WriteRecord(out, JoinRecord(f));
+    if (Chance(20)) WriteRecord(out, "h" + v.rego + SegmentSeparator + "Uses synthetic oil" + FieldSeparator + "Check rear tyres");
+    if (Chance(40)) {
+      FieldArray s = Array(3);
+      s[RemDueDate] = "s" + DateFromDays(SpanDays - 60 + Pick(240));
+      s[2] = v.rego;
+      s[3] = "6 month service due";
+      WriteRecord(out, JoinRecord(s));
+    }
+    cars.push_back(v);
+  }
+
+  // Invoices over the years, most of them paid a few days later.
+  int invoices = 1 + Pick(6);
+  int day = firstDay;
+  for (int k = 0; k < invoices && day < SpanDays; ++k) {
+    day += 20 + Pick(300);
+    if (day >= SpanDays) break;
+    const Vehicle& v = cars[Pick(int(cars.size()))];
+    double total = 0;
+    std::string date = DateFromDays(day);
+    WriteRecord(out, Document(InvoiceKind, date, ++c.invoice, v, total, std::to_string(++c.workOrder)));
+    bool paid = day < SpanDays - 120 ? Chance(95) : Chance(60);
+    if (paid) {
+      std::string payDate = DateFromDays(std::min(day + Pick(20), SpanDays));
+      bool banked = Chance(75);
+      std::string deposit = banked ? std::to_string(++c.deposit) : "";
+      const char* methods[] = {"Cash", "Cheque", "EFTPOS", "Visa", "Mastercard", "Direct deposit"};
+      std::string payment = PaymentText(payDate, OneOf(methods), total, deposit);
+      WriteRecord(out, "p" + payment);
+      if (banked) WriteRecord(ledger, BuildLedgerDepositRecord(payment));
+    }
+  }
+  if (Chance(15)) {
+    double total;
+    WriteRecord(out, Document(TaxAdjustmentKind, DateFromDays(SpanDays - Pick(200)), ++c.invoice, cars[0], total));
+  }
+  if (Chance(15)) {
+    double total;
+    WriteRecord(out, Document(WorkOrderKind, DateFromDays(SpanDays - Pick(20)), ++c.workOrder, cars[0], total));
+  }
+  if (Chance(10)) {
+    double total;
+    WriteRecord(out, Document(QuoteKind, DateFromDays(SpanDays - Pick(60)), ++c.workOrder, cars.back(), total));
+  }
+  CloseDataFile(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: gen_data <dir> <N>\n");
+    return 2;
+  }
+  std::string dir = argv[1];
+  int n = std::atoi(argv[2]);
+  if (n < 0 || (!plat::DirectoryExists(dir) && !plat::MakeDirectory(dir)) || !plat::SetCurrentDirectory(dir)) {
+    std::fprintf(stderr, "gen_data: cannot use %s\n", dir.c_str());
+    return 1;
+  }
+  TempFileName = ChooseTempFileName();
+  int ledger = OpenDataFileForWrite(LedgerFileName);
+  WriteRecord(ledger, "a20220101" + std::string(1, FieldSeparator) + "25000.00" + FieldSeparator + FieldSeparator + "B");
+  WriteRecord(ledger, "a20220101" + std::string(1, FieldSeparator) + "500.00" + FieldSeparator + FieldSeparator + "C");
+  WriteRecord(ledger, "zCREDIT CARD");
+  Counters c;
+  for (int i = 0; i < n; ++i) WriteClient(FirstClientNumber + i, c, ledger);
+  CloseDataFile(ledger);
+  WriteSetting("/ver", "3.45");
+  WriteSetting("pay", "x");
+  WriteSetting("wrk", std::to_string(c.workOrder));
+  RebuildIndexes();
+  plat::DeleteFile(TempFileName);
+  std::printf("%d clients, %d vehicles, %d invoices, %d deposits in %s\n", n, c.vehicle - 1000, c.invoice - 100000,
+              c.deposit, dir.c_str());
+  return 0;
+}
