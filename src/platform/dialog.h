@@ -100,6 +100,8 @@ ControlKind GetControlKind(Hwnd control);
 std::vector<Hwnd> DialogControls(Hwnd dlg);  // in creation order
 // Moves or resizes a control, dialog units.
 void MoveControl(Hwnd control, int x, int y, int w, int h);
+// Where a control stands, dialog units (left, top, right = left + w, bottom = top + h).
+Rect GetControlRect(Hwnd control);
 
 // Text of a control by id (cp1252). Setting an edit's text sends EN_CHANGE.
 void SetDlgItemText(Hwnd dlg, int id, const std::string& text);
