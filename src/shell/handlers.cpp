@@ -6,6 +6,8 @@
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
+#include "print/printers.h"
+#include "shell/company.h"
 
 namespace {
 using Args = std::vector<std::string>;
@@ -20,6 +22,9 @@ struct Binding {
 const Binding kBindings[] = {
     {"ExitProgram", [](const Args&) { ExitProgram(); }},
     {"HelpMenu", [](const Args& a) { OpenHelpTopic(Number(a, 0)); }},
+    {"SelectPrinter", [](const Args& a) { SelectPrinter(Number(a, 0)); }},
+    {"CompanyDetails", [](const Args&) { CompanyDetails(); }},
+    {"CompanyLogo", [](const Args&) { CompanyLogo(); }},
 };
 }  // namespace
 
