@@ -8,6 +8,8 @@
 #include "shell/mainwindow.h"
 #include "print/printers.h"
 #include "shell/company.h"
+#include "shell/password_dialogs.h"
+#include "shell/taxinfo.h"
 
 namespace {
 using Args = std::vector<std::string>;
@@ -25,6 +27,8 @@ const Binding kBindings[] = {
     {"SelectPrinter", [](const Args& a) { SelectPrinter(Number(a, 0)); }},
     {"CompanyDetails", [](const Args&) { CompanyDetails(); }},
     {"CompanyLogo", [](const Args&) { CompanyLogo(); }},
+    {"ChangePassword", [](const Args&) { ChangePassword(); }},
+    {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
 };
 }  // namespace
 
