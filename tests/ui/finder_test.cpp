@@ -130,7 +130,7 @@ TEST_F(FinderQueryTest, KeyButtonsFollowWhatIndexHolds) {
   EXPECT_EQ(ids(FinderKeyButtons("i", "nriouq")), "111n 112f 113r 115i 116o ");
   EXPECT_EQ(ids(FinderKeyButtons("q", "nriouq")), "111n 112f 115i ");
   EXPECT_EQ(ids(FinderKeyButtons("r", "n")), "111n 112f ");
-  EXPECT_EQ(FinderKeyButtons("r", "nr")[3].caption, "&Chassis No");
+  EXPECT_EQ(FinderKeyButtons("r", "nr")[4].caption, "&Chassis No");
   EXPECT_EQ(FinderKeyButtons("o", "nro")[3].caption, "&Work Order");
   // Starting keys.
   EXPECT_EQ(FinderStartKey("n", "", 0, "nr"), 111);
@@ -151,4 +151,294 @@ TEST(FinderTypeAhead, PrefixIgnoringCaseAndBlanks) {
   EXPECT_EQ(FinderMatchRow(folded, "m a c d o"), 1);
   EXPECT_EQ(FinderMatchRow(folded, "zz"), -1);
   EXPECT_EQ(FinderMatchRow({}, "a"), -1);
+}
+
+// ---- The finder dialog, driven as a user drives it ----
+
+#include "core/settings.h"
+#include "platform/dialog.h"
+#include "platform/uitest.h"
+#include "ui/metrics.h"
+
+namespace ut = plat::uitest;
+
+namespace {
+
+class FinderDialogTest : public FinderQueryTest {
+ protected:
+  void SetUp() override {
+    FinderQueryTest::SetUp();
+    InitUiMetrics();
+    ut::ClearActions();
+    ut::SetStallTimeoutMs(3000);
+    ut::ResetStallCount();
+    SetFinderEditors(nullptr, nullptr);
+  }
+  void TearDown() override {
+    EXPECT_EQ(ut::StallCount(), 0) << "a script did not end its dialog";
+    ut::ClearActions();
+    SetFinderEditors(nullptr, nullptr);
+    FinderQueryTest::TearDown();
+  }
+  std::string files = "junk", keys;
+};
+
+struct Seen {
+  ut::DialogInfo dialog;
+  int selection = -2;
+  std::vector<int> selected;
+  size_t openCount = 0;
+};
+
+void SeeFinder(void* arg) {
+  Seen* seen = static_cast<Seen*>(arg);
+  std::vector<ut::DialogInfo> open = ut::OpenDialogs();
+  ASSERT_FALSE(open.empty());
+  seen->dialog = open.back();
+  seen->openCount = open.size();
+  const ut::ControlInfo* list = ut::FindControl(seen->dialog, 103);
+  ASSERT_NE(list, nullptr);
+  seen->selection = list->selection;
+  seen->selected = plat::ListSelectedItems(list->hwnd);
+}
+
+void SelectFirstThree(void*) {
+  std::vector<ut::DialogInfo> open = ut::OpenDialogs();
+  ASSERT_FALSE(open.empty());
+  plat::Hwnd list = ut::FindControl(open.back(), 103)->hwnd;
+  for (int i = 0; i < 3; i++) plat::ListSetSelected(list, i, true);
+}
+
+void ClearFinderSelection(void*) {
+  std::vector<ut::DialogInfo> open = ut::OpenDialogs();
+  ASSERT_FALSE(open.empty());
+  plat::Hwnd list = ut::FindControl(open.back(), 103)->hwnd;
+  plat::ListSetCurSel(list, -1);
+}
+
+std::string g_editedFile;
+int FakeEditClient(std::string& clientFile, int mode) {
+  g_editedFile = "in:" + clientFile + " mode " + std::to_string(mode);
+  clientFile = "1004.wsc";
+  return 0;
+}
+std::string g_vehicleCall;
+int FakeEditVehicle(const std::string& clientFile, std::string& rego, int mode) {
+  g_vehicleCall = clientFile + " rego '" + rego + "' mode " + std::to_string(mode);
+  rego = "NEW1";
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(FinderDialogTest, ClientFinderTypeAheadAndOk) {
+  Seen typed, nomatch;
+  ut::TypeText(101, "sm", "Find Client");
+  ut::Call(SeeFinder, &typed);
+  ut::TypeText(101, "q");  // "smq" matches nothing: the selection stays
+  ut::Call(SeeFinder, &nomatch);
+  ut::Click(1);
+  EXPECT_EQ(FindRecord("n", files, keys, "Find Client", 0, 0), 1);
+  EXPECT_EQ(typed.selection, 1);
+  EXPECT_EQ(nomatch.selection, 1);
+  EXPECT_EQ(files, "1001.wsc");
+  EXPECT_EQ(keys, "");
+  // The layout of a client finder.
+  const ut::DialogInfo& d = typed.dialog;
+  EXPECT_EQ(d.width, 435 + 80 + 10);
+  EXPECT_EQ(d.height, 310);
+  const ut::ControlInfo* list = ut::FindControl(d, 103);
+  EXPECT_EQ(list->x, 90);
+  EXPECT_EQ(list->y, 60);
+  EXPECT_EQ(list->w, 435 + 80 - 95);
+  EXPECT_EQ(list->items.size(), 2u);
+  EXPECT_EQ(ut::FindControl(d, 102)->text, "Last Name" + S + "First Name" + S + "Address");
+  EXPECT_EQ(ut::FindControl(d, 111)->checked, 1);
+  int y = 35;
+  for (int id : {111, 112, 113, 114, 115}) {
+    SCOPED_TRACE(id);
+    const ut::ControlInfo* radio = ut::FindControl(d, id);
+    ASSERT_NE(radio, nullptr);
+    EXPECT_EQ(radio->x, 15);
+    EXPECT_EQ(radio->y, y);
+    y += 20;
+  }
+  EXPECT_EQ(ut::FindControl(d, 116), nullptr);
+  EXPECT_EQ(ut::FindControl(d, 120)->text, "&Add Client");
+  EXPECT_EQ(ut::FindControl(d, 1)->x, 435 + 80 - 2 * ButtonPitch);
+  EXPECT_EQ(ut::FindControl(d, 2)->x, 435 + 80 - ButtonPitch);
+  EXPECT_EQ(ut::FindControl(d, 2)->y, 310 - ButtonHeight - 10);
+}
+
+TEST_F(FinderDialogTest, VehicleFinderByRegoGivesFileAndRego) {
+  Seen seen;
+  ut::Call(SeeFinder, &seen);
+  ut::TypeText(101, "xy");
+  ut::Click(1);
+  EXPECT_EQ(FindRecord("r", files, keys, "Find Vehicle", 0, 0), 1);
+  EXPECT_EQ(files, "1002.wsc");
+  EXPECT_EQ(keys, "XYZ9");
+  EXPECT_EQ(ut::FindControl(seen.dialog, 113)->checked, 1);
+  EXPECT_EQ(ut::FindControl(seen.dialog, 115)->text, "&Chassis No");
+  EXPECT_EQ(ut::FindControl(seen.dialog, 120)->text, "&Add Vehicle");
+}
+
+TEST_F(FinderDialogTest, ChangingTheKeyRefillsTheList) {
+  Seen byName;
+  ut::Click(111);
+  ut::Call(SeeFinder, &byName);
+  ut::Click(1);
+  EXPECT_EQ(FindRecord("r", files, keys, "Find Vehicle", 0, 0), 1);
+  // By Last Name the deleted client's vehicle is left out.
+  EXPECT_EQ(ut::FindControl(byName.dialog, 103)->items.size(), 1u);
+  EXPECT_EQ(ut::FindControl(byName.dialog, 102)->text, "Last Name" + S + "First Name" + S + "Rego" + S + "Model");
+  EXPECT_EQ(keys, "ABC123");
+}
+
+TEST_F(FinderDialogTest, EscapeAndOkWithoutSelectionGiveEmptyResults) {
+  keys = "ABC";
+  ut::PressKey(plat::VK_ESCAPE);
+  EXPECT_EQ(FindRecord("r", files, keys, "Find Vehicle", 0, 0), 2);
+  EXPECT_EQ(files, "");
+  EXPECT_EQ(keys, "");
+  files = "junk";
+  ut::Call(ClearFinderSelection, nullptr);
+  ut::Click(1);
+  EXPECT_EQ(FindRecord("n", files, keys, "Find Client", 0, 0), 1);
+  EXPECT_EQ(files, "");
+  EXPECT_EQ(keys, "");
+}
+
+TEST_F(FinderDialogTest, EmptyIndexGivesEmptyListAndResults) {
+  std::remove("Index");
+  Seen seen;
+  ut::Call(SeeFinder, &seen);
+  ut::Click(1);
+  EXPECT_EQ(FindRecord("n", files, keys, "Find Client", 0, 0), 1);
+  EXPECT_EQ(files, "");
+  EXPECT_TRUE(ut::FindControl(seen.dialog, 103)->items.empty());
+  EXPECT_EQ(ut::FindControl(seen.dialog, 113), nullptr);
+}
+
+TEST_F(FinderDialogTest, MultiSelectReturnsListsWithoutTrailingSeparator) {
+  Seen seen;
+  ut::Call(SelectFirstThree, nullptr);
+  ut::Call(SeeFinder, &seen);
+  ut::Click(1);
+  EXPECT_EQ(FindRecord("i", files, keys, "Select Invoices", 1, 0), 1);
+  EXPECT_EQ(files, "1003.wsc" + S + "1001.wsc" + S + "1002.wsc");
+  EXPECT_EQ(keys, "1001" + S + "1000" + S + "999");
+  EXPECT_EQ(ut::FindControl(seen.dialog, 120), nullptr);
+  bool hint = false;
+  for (const ut::ControlInfo& c : seen.dialog.controls)
+    if (c.text == "Hold Ctrl key to select individual invoices with the mouse") hint = true;
+  EXPECT_TRUE(hint);
+  EXPECT_EQ(seen.dialog.width, 500 + 80 + 10);
+}
+
+TEST_F(FinderDialogTest, MultiSelectTypeAheadSelectsOneRowAlone) {
+  Seen seen;
+  ut::Call(SelectFirstThree, nullptr);
+  ut::TypeText(101, "99");
+  ut::Call(SeeFinder, &seen);
+  ut::Click(1);
+  EXPECT_EQ(FindRecord("i", files, keys, "Select Invoices", 1, 0), 1);
+  EXPECT_EQ(seen.selected, (std::vector<int>{2}));
+  EXPECT_EQ(keys, "999");
+}
+
+TEST_F(FinderDialogTest, StateIsReplayedAndWrittenBack) {
+  std::string state;
+  ut::Click(116);
+  ut::Click(1);
+  EXPECT_EQ(FindRecord("i", files, keys, "Find Invoice", 0, 0, &state), 1);
+  EXPECT_EQ(state, "116,0;");
+  EXPECT_EQ(keys, "1000");
+  // The next call starts with the Work Order key again.
+  Seen seen;
+  ut::Call(SeeFinder, &seen);
+  ut::Click(1);
+  EXPECT_EQ(FindRecord("i", files, keys, "Find Invoice", 0, 0, &state), 1);
+  EXPECT_EQ(ut::FindControl(seen.dialog, 116)->checked, 1);
+  EXPECT_EQ(ut::FindControl(seen.dialog, 102)->text.substr(0, 10), "Work Order");
+  // A remembered search text is typed again, then the remembered row is selected.
+  state = "111,1;ad";
+  ut::Call(SeeFinder, &seen);
+  ut::Click(1);
+  EXPECT_EQ(FindRecord("i", files, keys, "Find Invoice", 0, 0, &state), 1);
+  EXPECT_EQ(ut::FindControl(seen.dialog, 101)->text, "ad");
+  EXPECT_EQ(seen.selection, 1);
+  EXPECT_EQ(state, "111,1;ad");
+  // Without a state nothing is remembered: the number key again.
+  ut::Call(SeeFinder, &seen);
+  ut::PressKey(plat::VK_ESCAPE);
+  FindRecord("i", files, keys, "Find Invoice", 0, 0);
+  EXPECT_EQ(ut::FindControl(seen.dialog, 115)->checked, 1);
+}
+
+TEST_F(FinderDialogTest, StartingKeys) {
+  struct Case {
+    std::string kind, keys;
+    int lastName, checked;
+  } cases[] = {{"i", "", 0, 115}, {"i", "n", 0, 111}, {"q", "n", 0, 111}, {"o", "", 0, 113},
+               {"u", "", 0, 113}, {"r", "", 1, 111}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind + c.keys);
+    Seen seen;
+    keys = c.keys;
+    ut::Call(SeeFinder, &seen);
+    ut::PressKey(plat::VK_ESCAPE);
+    FindRecord(c.kind, files, keys, "Find", 0, c.lastName);
+    EXPECT_EQ(ut::FindControl(seen.dialog, c.checked)->checked, 1);
+  }
+}
+
+TEST_F(FinderDialogTest, NoAddButtonWhenKeysSaySo) {
+  Seen seen;
+  keys = S;
+  ut::Call(SeeFinder, &seen);
+  ut::PressKey(plat::VK_ESCAPE);
+  FindRecord("r", files, keys, "Find Vehicle", 0, 0);
+  EXPECT_EQ(ut::FindControl(seen.dialog, 120), nullptr);
+}
+
+TEST_F(FinderDialogTest, AddClientRunsTheClientEditor) {
+  // Without the editor the button says so and the finder ends.
+  ut::Click(120);
+  EXPECT_EQ(FindRecord("n", files, keys, "Find Client", 0, 0), 120);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "This command is not available yet.");
+  SetFinderEditors(FakeEditClient, FakeEditVehicle);
+  files.clear();
+  ut::Click(120);
+  EXPECT_EQ(FindRecord("n", files, keys, "Find Client", 0, 0), 120);
+  EXPECT_EQ(g_editedFile, "in: mode 0");
+  EXPECT_EQ(files, "1004.wsc");
+}
+
+TEST_F(FinderDialogTest, AddVehicleAsksForTheClientThenRunsTheVehicleEditor) {
+  SetFinderEditors(FakeEditClient, FakeEditVehicle);
+  Seen inner;
+  ut::Click(120, "Find Vehicle");
+  ut::Call(SeeFinder, &inner, "Select Client for New Vehicle");
+  ut::TypeText(101, "smi", "Select Client for New Vehicle");
+  ut::Click(1, "Select Client for New Vehicle");
+  EXPECT_EQ(FindRecord("r", files, keys, "Find Vehicle", 0, 0), 120);
+  EXPECT_EQ(inner.dialog.title, "Select Client for New Vehicle");
+  EXPECT_EQ(ut::FindControl(inner.dialog, 120), nullptr);
+  // The vehicle finder had closed before the client finder opened.
+  EXPECT_EQ(inner.openCount, 1u);
+  EXPECT_EQ(g_vehicleCall, "1001.wsc rego '' mode 0");
+  EXPECT_EQ(files, "1001.wsc");
+  EXPECT_EQ(keys, "NEW1");
+}
+
+TEST_F(FinderDialogTest, LargeDialogsSettingMakesItTall) {
+  ASSERT_EQ(WriteSetting("/scr", "x"), 0);
+  Seen seen;
+  ut::Call(SeeFinder, &seen);
+  ut::PressKey(plat::VK_ESCAPE);
+  FindRecord("n", files, keys, "Find Client", 0, 0);
+  EXPECT_EQ(seen.dialog.height, 415);
+  EXPECT_EQ(ut::FindControl(seen.dialog, 103)->h, 320);
 }
