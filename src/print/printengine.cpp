@@ -342,6 +342,8 @@ void WrapTextForPrinter(const std::string& text, FieldArray& lines, int maxWidth
   int count = 0;
   lines.resize(1);
   while (!t.empty()) {
+    // After a cut the closing 0x86 may be all that is left: it ends the text, not a line.
+    if (count > 0 && t.size() == 1 && t[0] == kDirective) break;
     // Positions are 1-based as the rules count them: character k is t[k - 1].
     size_t p = 0;
     long long lineWidth = 0;

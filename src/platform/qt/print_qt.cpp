@@ -23,6 +23,8 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/qt/print_backend.h"
+#include "platform/qt/qtbridge.h"
+#include "platform/thread.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -56,7 +58,7 @@ std::mutex g_bitmapMutex;
 std::map<std::string, QImage> g_bitmaps;
 
 QImage CachedBitmap(const std::string& path) {
-  std::string key = UpperText(path);
+  std::string key = UpperText(S(QFileInfo(Q(path)).absoluteFilePath()));
   std::lock_guard<std::mutex> lock(g_bitmapMutex);
   auto it = g_bitmaps.find(key);
   if (it != g_bitmaps.end()) return it->second;
@@ -274,7 +276,9 @@ std::vector<std::string> ListQtPrinterNames() {
 std::string QtDefaultPrinterName() { return S(QPrinterInfo::defaultPrinterName()); }
 
 std::unique_ptr<PrintBackend> OpenQtBackend(const std::string& name) {
-  if (!HaveGuiApplication()) return nullptr;  // fonts need the window system's application
+  // Fonts need the window system's application; only the interface thread may make it.
+  if (!HaveGuiApplication() && IsUiThread()) qtb::EnsureApp();
+  if (!HaveGuiApplication()) return nullptr;
   if (name == PdfPrinterName) return std::make_unique<QtBackend>(true, QPrinterInfo());
   QPrinterInfo info = QPrinterInfo::printerInfo(Q(name));
   if (info.isNull()) return nullptr;
