@@ -385,10 +385,8 @@ int CreateMainWindow() {
   MainWindowHeight = placement.height;
   g_showMaximised = placement.maximised;
 
-  g_menu = LoadMenuFromTable(MenuTemplate());
+  g_menu = LoadMainMenu();
   if (!g_menu) return 3;
-  BuildHelpMenu(g_menu);
-  MakeMenuBarBitmaps(g_menu);
   RefreshMenuState(g_menu);
 
   WindowSpec spec;
@@ -432,6 +430,14 @@ int RunMainWindow() {
   if (failed) return failed;
   ShowMainWindow();
   return RunMainMessageLoop();
+}
+
+MenuHandle LoadMainMenu() {
+  MenuHandle menu = LoadMenuFromTable(MenuTemplate());
+  if (!menu) return 0;
+  BuildHelpMenu(menu);
+  MakeMenuBarBitmaps(menu);
+  return menu;
 }
 
 bool MainWindowExists() { return plat::MainWindowHandle() != 0; }

@@ -28,6 +28,8 @@ int RunMainWindow();
 
 bool MainWindowExists();
 plat::MenuHandle MainMenu();
+// The menu bar "BVMENU" with the Help menu from "Help.txt" and its title pictures.
+plat::MenuHandle LoadMainMenu();
 
 plat::LResult MainWindowProc(plat::Hwnd hwnd, unsigned msg, plat::WParam wParam, plat::LParam lParam);
 

@@ -1,0 +1,346 @@
+// The main window: the day-change check after commands, typed menu letters, the close sequence,
+// clicks, the placement, and a picture of the window with its status strip.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/datafile.h"
+#include "core/settings.h"
+#include "platform/clock.h"
+#include "platform/draw.h"
+#include "platform/files.h"
+#include "platform/menu.h"
+#include "platform/uitest.h"
+#include "platform/window.h"
+#include "shell/dispatch.h"
+#include "shell/mainwindow.h"
+#include "support/testdir.h"
+
+namespace {
+
+struct Call {
+  std::string handler;
+  std::vector<std::string> args;
+};
+std::vector<Call> g_calls;
+void Record(const std::string& handler, const std::vector<std::string>& args) {
+  g_calls.push_back({handler, args});
+  if (handler == "ExitProgram") ExitProgram();
+}
+
+plat::LocalTime At(int y, int m, int d, int hh, int mm, int weekday) { return {y, m, d, hh, mm, 0, 0, weekday}; }
+
+class MainWindowTest : public DataDirTest {
+ protected:
+  void SetUp() override {
+    DataDirTest::SetUp();
+    g_calls.clear();
+    SetHandlerTraceForTest(Record);
+    ResetReminderCheckDateForTest();
+    StatementThreadHandle = 0;
+    TitleColourIndex = 0;
+    WriteWholeFile("Help.txt", "Home page = https://www.brenvale.example/\r\n");
+    ASSERT_EQ(CreateMainWindow(), 0);
+    hwnd = plat::MainWindowHandle();
+    ASSERT_NE(hwnd, 0);
+  }
+  void TearDown() override {
+    plat::CloseOpenMenus();
+    if (plat::IsWindow(hwnd)) plat::DestroyWindow(hwnd);
+    plat::SetMainWindowHandle(0);
+    if (plat::QuitRequested()) plat::RunMessageLoop();  // takes the quit request of a close
+    SetHandlerTraceForTest(nullptr);
+    plat::ResetClockForTest();
+    StatementThreadHandle = 0;
+    DataDirTest::TearDown();
+  }
+  void Settle() {
+    for (int i = 0; i < 5; ++i) plat::WaitAndProcessMessages(10);
+  }
+  std::vector<std::string> Handlers() {
+    std::vector<std::string> h;
+    for (const Call& c : g_calls) h.push_back(c.handler);
+    return h;
+  }
+  plat::Hwnd hwnd = 0;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(MainWindowTest, DayChangeShowsTheRemindersDueOnce) {
+  plat::SetClockForTest(At(2026, 12, 21, 23, 59, 1));
+  DispatchMenuCommand(101);  // the first command only notes the date
+  EXPECT_EQ(Handlers(), Names{"EditClient"});
+  EXPECT_EQ(ReminderCheckDate(), "20261221");
+
+  plat::SetClockForTest(At(2026, 12, 22, 0, 1, 2));
+  g_calls.clear();
+  DispatchMenuCommand(101);
+  ASSERT_EQ(Handlers(), (Names{"EditClient", "ShowVehicleReminders"}));
+  EXPECT_EQ(g_calls[1].args, (std::vector<std::string>{"0", "", "", "20261222"}));
+  g_calls.clear();
+  DispatchMenuCommand(101);
+  EXPECT_EQ(Handlers(), Names{"EditClient"});
+
+  // Load Reminders Due after midnight shows its own list only.
+  plat::SetClockForTest(At(2026, 12, 23, 0, 1, 3));
+  g_calls.clear();
+  DispatchMenuCommand(208);
+  ASSERT_EQ(Handlers(), Names{"ShowVehicleReminders"});
+  EXPECT_EQ(g_calls[0].args, (std::vector<std::string>{"1", "", "", "20261223"}));
+
+  // The clock set back a day counts as a change too.
+  plat::SetClockForTest(At(2026, 12, 22, 9, 0, 2));
+  g_calls.clear();
+  DispatchMenuCommand(101);
+  EXPECT_EQ(Handlers(), (Names{"EditClient", "ShowVehicleReminders"}));
+}
+
+TEST_F(MainWindowTest, ExitJustAfterMidnightShowsNoReminders) {
+  plat::SetClockForTest(At(2026, 12, 21, 23, 59, 1));
+  DispatchMenuCommand(101);
+  plat::SetClockForTest(At(2026, 12, 22, 0, 0, 2));
+  g_calls.clear();
+  DispatchMenuCommand(999);  // runs the close sequence, which ends the main window
+  EXPECT_EQ(Handlers(), Names{"ExitProgram"});
+  EXPECT_FALSE(MainWindowExists());
+  EXPECT_TRUE(plat::QuitRequested());
+}
+
+TEST_F(MainWindowTest, TypedLettersOpenTheirMenus) {
+  ShowMainWindow();
+  Settle();
+  struct Case {
+    char letter;
+    int position;
+  };
+  for (Case c : {Case{'c', 0}, Case{'v', 1}, Case{'p', 5}, Case{'P', 5}, Case{'w', 9}, Case{'h', 10}}) {
+    SCOPED_TRACE(c.letter);
+    EXPECT_EQ(plat::SendMessage(hwnd, plat::WM_CHAR, (unsigned char)c.letter, 0), 2);
+    Settle();
+    EXPECT_EQ(plat::OpenPopupMenu(), plat::GetSubMenu(MainMenu(), c.position));
+    plat::CloseOpenMenus();
+    Settle();
+  }
+  for (char other : {'z', '1', ' '}) {
+    EXPECT_EQ(OpenMenuByLetter(other), -1);
+    Settle();
+    EXPECT_EQ(plat::OpenPopupMenu(), 0);
+  }
+}
+
+TEST_F(MainWindowTest, MenuCharacterClosesTheBarOrBeeps) {
+  ShowMainWindow();
+  Settle();
+  // The bar is selected, no drop-down open: the letter comes back as a typed character.
+  EXPECT_EQ(plat::SendMessage(hwnd, plat::WM_MENUCHAR, plat::MakeWParam('l', 0), 0), 0x10000);
+  Settle();
+  EXPECT_EQ(plat::OpenPopupMenu(), plat::GetSubMenu(MainMenu(), 4));
+  plat::CloseOpenMenus();
+  // A drop-down is open, or Tab: beep only.
+  EXPECT_EQ(plat::SendMessage(hwnd, plat::WM_MENUCHAR, plat::MakeWParam('l', 16), 0), 0);
+  EXPECT_EQ(plat::SendMessage(hwnd, plat::WM_MENUCHAR, plat::MakeWParam(9, 0), 0), 0);
+}
+
+TEST_F(MainWindowTest, OpeningAMenuRefreshesItsStateAndAChoiceIsDispatched) {
+  ShowMainWindow();
+  Settle();
+  EXPECT_FALSE(plat::MenuItemEnabled(MainMenu(), 102));
+  int f = OpenDataFileForWrite("Index");
+  WriteRecord(f, "1001\x87nSMITH\x86John\x86St");
+  CloseDataFile(f);
+  OpenMenuByLetter('c');
+  Settle();
+  EXPECT_TRUE(plat::MenuItemEnabled(MainMenu(), 102));
+  EXPECT_TRUE(plat::ChooseOpenMenuItem(102));
+  Settle();
+  EXPECT_EQ(Handlers(), Names{"LoadClient"});
+}
+
+struct CloseCase {
+  const char* name;
+  int worker;  // StatementThreadHandle before the close
+  const char* changed;
+  std::vector<int> answers;
+  std::vector<std::string> texts;  // the questions and messages in order
+  bool closes;
+  int workerAfter;
+  bool backup;
+};
+
+const std::vector<CloseCase> kCloseCases = {
+    {"nothing pending", 0, "", {}, {"Thank you for using Brenvale"}, true, 0, false},
+    {"backup due, Cancel", 0, "x", {2}, {"Backup system files?"}, false, 0, false},
+    {"backup due, Yes", 0, "x", {6}, {"Backup system files?", "Thank you for using Brenvale"}, true, 0, true},
+    {"backup due, No", 0, "x", {7}, {"Backup system files?", "Thank you for using Brenvale"}, true, 0, false},
+    {"statements printing, No", 5, "", {7}, {"Statement print job is still running. Exit anyway?"}, false, 5, false},
+    {"statements printing, Yes, backup Cancel", 5, "x", {6, 2},
+     {"Statement print job is still running. Exit anyway?", "Backup system files?"}, false, 5, false},
+    {"statements printing, Yes, backup No", 5, "x", {6, 7},
+     {"Statement print job is still running. Exit anyway?", "Backup system files?", "Thank you for using Brenvale"},
+     true, 0, false},
+};
+
+TEST_F(MainWindowTest, CloseSequenceBranches) {
+  for (const CloseCase& c : kCloseCases) {
+    SCOPED_TRACE(c.name);
+    if (!plat::IsWindow(hwnd)) {
+      if (plat::QuitRequested()) plat::RunMessageLoop();
+      ASSERT_EQ(CreateMainWindow(), 0);
+      hwnd = plat::MainWindowHandle();
+    }
+    WriteSetting("/pos", "");
+    messages.clear();
+    g_calls.clear();
+    messageAnswers = c.answers;
+    StatementThreadHandle = c.worker;
+    SetDataChangedFlag(c.changed);
+    TitleColourIndex = 3;
+    plat::Rect r = plat::GetWindowRect(hwnd);
+
+    plat::SendMessage(hwnd, plat::WM_CLOSE, 0, 0);
+
+    std::vector<std::string> texts;
+    for (const CapturedMessage& m : messages) texts.push_back(m.text);
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(plat::IsWindow(hwnd), !c.closes);
+    EXPECT_EQ(MainWindowExists(), !c.closes);
+    EXPECT_EQ(plat::QuitRequested(), c.closes);
+    EXPECT_EQ(StatementThreadHandle.load(), c.workerAfter);
+    EXPECT_EQ(!g_calls.empty() && g_calls[0].handler == "Backup", c.backup);
+    if (c.closes) {
+      EXPECT_EQ(ReadSetting("/pos"), std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                                         std::to_string(r.right) + "," + std::to_string(r.bottom));
+      EXPECT_EQ(ReadSetting("/bak"), c.changed);
+      EXPECT_EQ(ReadSetting("/clr"), "3");
+    } else {
+      EXPECT_EQ(ReadSetting("/pos"), "");  // nothing saved while the program stays
+    }
+  }
+}
+
+TEST_F(MainWindowTest, MaximisedPlacementIsMarked) {
+  ShowMainWindow();
+  plat::ShowWindowMaximised(hwnd);
+  Settle();
+  plat::SendMessage(hwnd, plat::WM_CLOSE, 0, 0);
+  std::string pos = ReadSetting("/pos");
+  ASSERT_GE(pos.size(), 2u);
+  EXPECT_EQ(pos.substr(pos.size() - 2), ",x");
+}
+
+TEST_F(MainWindowTest, PlacementFromTheSavedSetting) {
+  struct Case {
+    const char* pos;
+    MainPlacement want;
+  };
+  plat::Rect work{0, 0, 1600, 1000};
+  for (Case c : {Case{"100,50,900,650", {100, 50, 800, 600, false}}, Case{"0,0,300,200", {0, 0, 640, 400, false}},
+                 Case{"0,0,300,200,x", {0, 0, 640, 400, true}}, Case{"", {0, 0, 1600, 1000, false}},
+                 Case{"10.4,20.6,810,620", {10, 21, 800, 599, false}}}) {
+    MainPlacement p = PlacementFromSetting(c.pos, work);
+    EXPECT_EQ(p.x, c.want.x) << c.pos;
+    EXPECT_EQ(p.y, c.want.y) << c.pos;
+    EXPECT_EQ(p.width, c.want.width) << c.pos;
+    EXPECT_EQ(p.height, c.want.height) << c.pos;
+    EXPECT_EQ(p.maximised, c.want.maximised) << c.pos;
+  }
+}
+
+TEST_F(MainWindowTest, RightClickCyclesTheTitleColour) {
+  TitleColourIndex = 7;
+  plat::SendMessage(hwnd, plat::WM_RBUTTONDOWN, 0, plat::MakeLParam(5, 5));
+  EXPECT_EQ(TitleColourIndex, 1);
+  EXPECT_EQ(TitleColour(1, false), plat::Rgb(220, 0, 0));
+  EXPECT_EQ(TitleColour(6, true), plat::Rgb(0, 164, 164));
+  plat::SendMessage(hwnd, plat::WM_RBUTTONDOWN, 0, plat::MakeLParam(5, 5));
+  EXPECT_EQ(TitleColourIndex, 2);
+}
+
+TEST_F(MainWindowTest, StoredColourZeroOrNoneGivesCyan) {
+  for (const char* stored : {"", "0"}) {
+    WriteSetting("/clr", stored);
+    TitleColourIndex = 0;
+    ShowMainWindow();
+    plat::InvalidateWindow(hwnd);
+    plat::UpdateWindow(hwnd);
+    Settle();
+    EXPECT_EQ(TitleColourIndex, 6) << stored;
+  }
+}
+
+TEST_F(MainWindowTest, DoubleClicksOnTheStrip) {
+  struct Case {
+    int x, y;
+    const char* handler;
+  };
+  int w = MainWindowWidth, h = MainWindowHeight;
+  for (Case c : {Case{10, h - 10, "SelectPrinter"}, Case{10, 10, "ShowAboutBox"}, Case{w / 2 + 5, h - 10, "ShowAboutBox"}}) {
+    g_calls.clear();
+    plat::SendMessage(hwnd, plat::WM_LBUTTONDBLCLK, 0, plat::MakeLParam(c.x, c.y));
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].handler, c.handler);
+    EXPECT_EQ(g_calls[0].args, std::vector<std::string>{"0"});
+  }
+}
+
+TEST_F(MainWindowTest, MinimumSizeIsTwoFifthsOfTheWorkArea) {
+  plat::MinMaxInfo info;
+  plat::SendMessage(hwnd, plat::WM_GETMINMAXINFO, 0, reinterpret_cast<plat::LParam>(&info));
+  plat::Rect work = plat::DesktopWorkArea();
+  EXPECT_EQ(info.minTrackWidth, work.right * 2 / 5);
+  EXPECT_EQ(info.minTrackHeight, work.bottom * 2 / 5);
+}
+
+TEST_F(MainWindowTest, EndOfSessionIsRefused) {
+  EXPECT_EQ(plat::SendMessage(hwnd, plat::WM_QUERYENDSESSION, 0, 0), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Brenvale still running.\x86Please exit program and Shutdown again");
+  EXPECT_TRUE(plat::IsWindow(hwnd));
+}
+
+TEST_F(MainWindowTest, StatusDateText) {
+  plat::SetClockForTest(At(2026, 12, 15, 10, 0, 2));
+  EXPECT_EQ(StatusDateText(), "Tuesday December 15");
+  plat::SetClockForTest(At(2027, 3, 1, 10, 0, 1));
+  EXPECT_EQ(StatusDateText(), "Monday March 1");
+}
+
+TEST_F(MainWindowTest, PictureOfTheWindowWithItsStatusStrip) {
+  plat::SetClockForTest(At(2026, 12, 15, 10, 0, 2));
+  WriteSetting("/prn", "Workshop Laser");
+  WriteSetting("cpy", "Smith Motors\x86" "1 Main St");
+  // A fresh window: its date text is made on creation.
+  plat::DestroyWindow(hwnd);
+  ASSERT_EQ(CreateMainWindow(), 0);
+  hwnd = plat::MainWindowHandle();
+  ShowMainWindow();
+  Settle();
+
+  std::string png = dataDir + "/../main.png";
+  ASSERT_TRUE(plat::uitest::SaveWindowPng(hwnd, png));
+  plat::BitmapHandle shot = plat::LoadBitmapFile(png);
+  ASSERT_NE(shot, 0);
+  plat::Size s = plat::GetBitmapSize(shot);
+  ASSERT_GT(s.cx, 100);
+  ASSERT_GT(s.cy, 100);
+  // Somewhere along the bottom lies the light-grey strip; the top left of the client is black.
+  int grey = 0;
+  for (int y = s.cy - 25; y < s.cy; ++y)
+    if (plat::GetBitmapPixel(shot, s.cx - 3, y) == plat::kLightGrey) ++grey;
+  EXPECT_GT(grey, 10);
+  plat::DeleteBitmap(shot);
+
+  // What the strip shows, read from a recording of its painting.
+  plat::Rect client = plat::GetClientRect(hwnd);
+  plat::Dc dc = plat::CreateRecordingDc(96, client.right, client.bottom);
+  PaintStatusStripOn(dc, client);
+  std::string all;
+  for (const std::string& op : plat::RecordedOperations(dc)) all += op + "\n";
+  plat::ReleaseDc(dc);
+  EXPECT_NE(all.find("Workshop Laser"), std::string::npos) << all;
+  EXPECT_NE(all.find("Tuesday December 15"), std::string::npos) << all;
+}
+
+}  // namespace
