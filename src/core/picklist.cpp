@@ -1,0 +1,71 @@
+#include "core/picklist.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/datafile.h"
+#include "core/record.h"
+
+namespace {
+
+// Case folding of a to z only (to upper case, as the start-up build of the lists sorts), so the
+// order never depends on the locale or the code page.
+char FoldAz(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool LessIgnoringAz(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(FoldAz(a[i])), y = static_cast<unsigned char>(FoldAz(b[i]));
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
+bool EqualIgnoringAz(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldAz(a[i]) != FoldAz(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+void LoadPickList(const std::string& file, std::string& text, int& count) {
+  int f = OpenDataFileForRead(file);
+  while (DataFileHasMore(f)) {
+    std::string line;
+    ReadTextLine(f, line);
+    text += line + FieldSeparator;
+    ++count;
+  }
+  CloseDataFile(f);
+  size_t b = text.find_first_not_of(FieldSeparator);
+  if (b == std::string::npos) text.clear();
+  else text = text.substr(b, text.find_last_not_of(FieldSeparator) - b + 1);
+  if (count == 0) count = -1;
+}
+
+void AddToPickList(const std::string& file, const std::string& value) {
+  std::vector<std::string> lines;
+  bool refused = false;
+  int f = OpenDataFileForReadEx(file, &refused);
+  if (refused) return;  // another workstation is writing it: writing back would lose its values
+  while (DataFileHasMore(f)) {
+    std::string line;
+    ReadTextLine(f, line);
+    lines.push_back(line);
+  }
+  CloseDataFile(f);
+  lines.push_back(value);
+  std::stable_sort(lines.begin(), lines.end(), LessIgnoringAz);
+  for (size_t i = 1; i < lines.size(); ++i)
+    if (EqualIgnoringAz(lines[i], lines[i - 1])) return;  // already listed: leave the file as it is
+
+  // Through the scratch file: a list cut short by a crash would lose every value after the cut.
+  if (TempFileName.empty()) TempFileName = ChooseTempFileName();
+  int out = OpenDataFileForWrite(TempFileName);
+  if (!out) return;
+  for (const std::string& line : lines) WriteTextLine(out, line);
+  CloseDataFile(out);
+  CommitTempFile(file);
+}
