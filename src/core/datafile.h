@@ -25,14 +25,20 @@ void WriteRecord(int file, const std::string& record);
 void ReadTextLine(int file, std::string& line);
 void WriteTextLine(int file, const std::string& line);
 void CloseDataFile(int file);
-// Replaces target by TempFileName. Returns 0 when done, 1 after the "Error writing file " message.
+// Replaces target by TempFileName. Returns 0 when done, 1 after the "Error writing file " message
+// (also when a write into the scratch file had failed: a partial file never replaces a whole one).
+// The scratch name stays reserved afterwards.
 int CommitTempFile(const std::string& target);
 // The same commit for another scratch file (the statement worker's own).
 int CommitScratchFile(const std::string& scratch, const std::string& target);
+// The same commit without touching DataChangedFlag (the workstation settings file).
+int CommitScratchFileQuietFlag(const std::string& scratch, const std::string& target);
 
 // The record scrambler, exposed for the tools and tests.
 std::string ScrambleRecord(const std::string& record);
 std::string UnscrambleRecord(const std::string& line);
+void ScrambleRecordInPlace(std::string& record);
+void UnscrambleRecordInPlace(std::string& line);
 
 // "x" when data changed since the last backup, else "". Safe from two threads.
 std::string DataChangedFlag();

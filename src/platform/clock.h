@@ -17,5 +17,9 @@ void ResetClockForTest();
 int64_t MonotonicMs();
 void SleepMs(int ms);
 void Beep();
+// The window system installs the real sound; until then Beep only counts.
+using BeepHandler = void (*)();
+BeepHandler SetBeepHandler(BeepHandler handler);
+int BeepCount();  // beeps since the start of the process (for tests)
 
 }  // namespace plat

@@ -21,7 +21,8 @@ int OpenExclusiveAppend(const std::string& path, int* fd);
 bool ProbeExclusive(const std::string& path);
 // Atomic replace of target by scratch; refuses (OpenRefused) while anyone has the target open.
 int ReplaceFile(const std::string& scratch, const std::string& target);
-void CloseFile(int fd);
+// Writes are buffered; false when any write to the file (or its close) failed.
+bool CloseFile(int fd);
 
 // Byte-exact line I/O on descriptors opened above. ReadLine splits at LF and strips one CR;
 // returns false at the end of the file (a last line without CR LF is still returned).

@@ -1,0 +1,260 @@
+#include "core/datafile.h"
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+
+#include "core/message.h"
+#include "core/record.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+std::string TempFileName;
+
+namespace {
+
+// A file number is the descriptor plus one, so that 0 stays "none" even for descriptor 0.
+// The descriptor's buffers live in the platform's table, which is safe from two threads.
+inline int ToNumber(int fd) { return fd + 1; }
+inline int ToFd(int file) { return file - 1; }
+
+constexpr int kWaitMs = 1000;
+constexpr int kStepMs = 10;
+
+std::atomic<bool> g_dataChanged{false};
+
+// Files opened for writing by number, and the scratch files whose writing failed: a commit of
+// such a file would put a half-written file in place of a whole one.
+std::mutex g_writeMutex;
+std::unordered_map<int, std::string> g_writers;
+std::set<std::string> g_failedWrites;
+
+bool CountsAsData(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  return tail == ".wsc" || tail == ".wsd" || tail == ".wst";
+}
+
+void NoteWriter(int fd, const std::string& name) {
+  std::lock_guard<std::mutex> lock(g_writeMutex);
+  g_writers[fd] = name;
+  g_failedWrites.erase(name);
+}
+
+bool TakeFailedWrite(const std::string& name) {
+  std::lock_guard<std::mutex> lock(g_writeMutex);
+  return g_failedWrites.erase(name) > 0;
+}
+
+void OpenFailedMessage(const std::string& name) {
+  ShowMessage("Open file failed for " + name + " and some data may have been lost" + FieldSeparator +
+                  "Please record the file name and contact the developer" + FieldSeparator +
+                  "See Help About for contact information",
+              "o", "Error");
+}
+
+void WriteErrorMessage(const std::string& target) {
+  ShowMessage("Error writing file " + target + " - Some data may have been lost" + FieldSeparator +
+                  "Please record the file name and contact the developer" + FieldSeparator +
+                  "See Help About for contact information",
+              "o", "Error");
+}
+
+// One attempt, then 10 ms steps until more than a second has passed (a monotonic clock, so
+// midnight or a clock change does not matter). OpenMissing ends the wait at once.
+template <typename Open>
+int OpenWithWait(Open open, int* fd) {
+  int r = open(fd);
+  if (r != plat::OpenRefused) return r;
+  int64_t start = plat::MonotonicMs();
+  for (;;) {
+    plat::SleepMs(kStepMs);
+    r = open(fd);
+    if (r != plat::OpenRefused) return r;
+    if (plat::MonotonicMs() - start > kWaitMs) return plat::OpenRefused;
+  }
+}
+
+// The time of day as the scratch name gives it: seconds since midnight to the hundredth,
+// the shortest text, without the point.
+std::string ScratchNameNow() {
+  plat::LocalTime t = plat::Now();
+  long cs = ((t.hour * 3600L + t.minute * 60L + t.second) * 1000L + t.millisecond) / 10;
+  long whole = cs / 100, frac = cs % 100;
+  std::string s = std::to_string(whole);
+  if (frac % 10 == 0 && frac != 0) s += static_cast<char>('0' + frac / 10);
+  else if (frac != 0) s += (frac < 10 ? "0" : "") + std::to_string(frac);
+  s += ".tmp";
+  if (s.size() > 19) s.resize(19);
+  return s;
+}
+
+int Commit(const std::string& scratch, const std::string& target, bool setFlag) {
+  if (scratch.empty() || target.empty()) {
+    WriteErrorMessage(target);
+    return 1;
+  }
+  int64_t start = plat::MonotonicMs();
+  bool ok = false;
+  // 1. Wait until nobody (this process included) has the scratch file open.
+  while (plat::FileExists(scratch)) {
+    if (plat::ProbeExclusive(scratch)) {
+      ok = true;
+      break;
+    }
+    if (plat::MonotonicMs() - start > kWaitMs) break;
+    plat::SleepMs(kStepMs);
+  }
+  if (ok && TakeFailedWrite(plat::ResolveName(scratch))) ok = false;
+  // 2. Replace the target in one step, retrying while someone has it open.
+  if (ok) {
+    ok = false;
+    for (;;) {
+      int r = plat::ReplaceFile(scratch, target);
+      if (r == plat::OpenOk) {
+        ok = true;
+        break;
+      }
+      if (r != plat::OpenRefused || plat::MonotonicMs() - start > kWaitMs) break;
+      plat::SleepMs(kStepMs);
+    }
+  }
+  if (!ok) {
+    WriteErrorMessage(target);
+    return 1;
+  }
+  if (setFlag) g_dataChanged.store(true);
+  return 0;
+}
+
+}  // namespace
+
+std::string ChooseTempFileName() {
+  // The name is reserved by creating the file: two workstations that start in the same hundredth
+  // of a second would otherwise both write into one scratch file.
+  std::string name;
+  for (int attempt = 0; attempt < 3000; ++attempt) {
+    name = ScratchNameNow();
+    int r = plat::CreateExclusive(name);
+    if (r == plat::OpenOk) return name;
+    if (r != plat::OpenRefused) return name;  // an unwritable directory: the writes will report it
+    plat::SleepMs(1);
+  }
+  return name;
+}
+
+int OpenDataFileForReadEx(const std::string& name, bool* refused) {
+  if (refused) *refused = false;
+  if (name.empty()) return 0;
+  int fd = -1;
+  int r = OpenWithWait([&](int* f) { return plat::OpenShared(name, f); }, &fd);
+  if (r == plat::OpenOk) return ToNumber(fd);
+  if (r == plat::OpenMissing) return 0;
+  if (refused) *refused = true;
+  OpenFailedMessage(name);
+  return 0;
+}
+
+int OpenDataFileForRead(const std::string& name) { return OpenDataFileForReadEx(name, nullptr); }
+
+int OpenDataFileForReadQuiet(const std::string& name) {
+  if (name.empty()) return 0;
+  int fd = -1;
+  return plat::OpenShared(name, &fd) == plat::OpenOk ? ToNumber(fd) : 0;
+}
+
+int OpenDataFileForWrite(const std::string& name) {
+  if (CountsAsData(name)) g_dataChanged.store(true);
+  if (name.empty()) return 0;
+  int fd = -1;
+  int r = OpenWithWait([&](int* f) { return plat::OpenExclusiveWrite(name, f); }, &fd);
+  if (r != plat::OpenOk) {
+    OpenFailedMessage(name);
+    return 0;
+  }
+  NoteWriter(fd, plat::ResolveName(name));
+  return ToNumber(fd);
+}
+
+int OpenDataFileForAppend(const std::string& name) {
+  if (CountsAsData(name)) g_dataChanged.store(true);
+  if (name.empty()) return 0;
+  int fd = -1;
+  if (plat::OpenExclusiveAppend(name, &fd) != plat::OpenOk) return 0;
+  NoteWriter(fd, plat::ResolveName(name));
+  return ToNumber(fd);
+}
+
+bool DataFileHasMore(int file) { return file > 0 && !plat::AtEnd(ToFd(file)); }
+
+void ReadRecord(int file, std::string& record) {
+  record.clear();
+  if (file <= 0) return;
+  int fd = ToFd(file);
+  while (plat::ReadLine(fd, record) && record.empty() && !plat::AtEnd(fd)) {
+  }
+  UnscrambleRecordInPlace(record);
+}
+
+void WriteRecord(int file, const std::string& record) {
+  if (file <= 0) return;
+  size_t n = record.size();
+  while (n > 0 && (record[n - 1] == FieldSeparator || record[n - 1] == SegmentSeparator)) --n;
+  std::string line(record, 0, n);
+  // A line end inside a record would split it into two damaged lines; records never hold one.
+  for (char& c : line)
+    if (c == '\r' || c == '\n') c = ' ';
+  ScrambleRecordInPlace(line);
+  line += "\r\n";
+  plat::WriteBytes(ToFd(file), line);
+}
+
+void ReadTextLine(int file, std::string& line) {
+  line.clear();
+  if (file > 0) plat::ReadLine(ToFd(file), line);
+}
+
+void WriteTextLine(int file, const std::string& line) {
+  if (file > 0) plat::WriteBytes(ToFd(file), line + "\r\n");
+}
+
+void CloseDataFile(int file) {
+  if (file <= 0) return;
+  int fd = ToFd(file);
+  std::string writer;
+  {
+    std::lock_guard<std::mutex> lock(g_writeMutex);
+    auto it = g_writers.find(fd);
+    if (it != g_writers.end()) {
+      writer = it->second;
+      g_writers.erase(it);
+    }
+  }
+  bool ok = plat::CloseFile(fd);
+  if (!ok && !writer.empty()) {
+    std::lock_guard<std::mutex> lock(g_writeMutex);
+    g_failedWrites.insert(writer);
+  }
+}
+
+int CommitScratchFile(const std::string& scratch, const std::string& target) {
+  return Commit(scratch, target, true);
+}
+
+int CommitTempFile(const std::string& target) {
+  int r = Commit(TempFileName, target, true);
+  // Keep the name reserved for the next rewrite.
+  if (r == 0 && !TempFileName.empty() && plat::CreateExclusive(TempFileName) == plat::OpenRefused) {
+    // Someone took the name in the moment it was free: draw a new one.
+    TempFileName = ChooseTempFileName();
+  }
+  return r;
+}
+
+int CommitScratchFileQuietFlag(const std::string& scratch, const std::string& target) {
+  return Commit(scratch, target, false);
+}
+
+std::string DataChangedFlag() { return g_dataChanged.load() ? "x" : ""; }
+void SetDataChangedFlag(const std::string& value) { g_dataChanged.store(!value.empty()); }

@@ -1,0 +1,116 @@
+#include "core/settings.h"
+
+#include <random>
+#include <string>
+
+#include "core/datafile.h"
+#include "core/record.h"
+#include "core/version.h"
+#include "platform/files.h"
+
+namespace {
+
+const char* FileFor(const std::string& key) { return !key.empty() && key[0] == '/' ? "Data.wsp" : "Data.wsd"; }
+bool IsLocal(const std::string& key) { return !key.empty() && key[0] == '/'; }
+
+// The file's one line; *refused when the file exists but could not be read.
+std::string ReadLine(const std::string& key, bool* refused) {
+  int f = OpenDataFileForReadEx(FileFor(key), refused);
+  std::string line;
+  if (!f) return line;
+  if (IsLocal(key)) ReadTextLine(f, line);
+  else ReadRecord(f, line);
+  CloseDataFile(f);
+  return line;
+}
+
+std::string EntryValue(const std::string& body, const std::string& key) {
+  std::string marker = std::string(1, SegmentSeparator) + key + FieldSeparator;
+  size_t b = body.find(marker);
+  if (b == std::string::npos) return "";
+  size_t start = b + marker.size();
+  size_t end = body.find(SegmentSeparator, start);
+  return body.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// A scratch name of the settings store's own: a caller may be in the middle of a rewrite through
+// TempFileName when it reads or writes a setting. Reserved by creating it, like TempFileName.
+std::string ReserveSettingsScratch() {
+  thread_local std::mt19937 engine{std::random_device{}()};
+  const char* hex = "0123456789abcdef";
+  std::string name;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    uint32_t v = engine();
+    name = "set";
+    for (int i = 7; i >= 0; --i) name += hex[(v >> (4 * i)) & 15];
+    name += ".tmp";
+    int r = plat::CreateExclusive(name);
+    if (r != plat::OpenRefused) break;
+  }
+  return name;
+}
+
+}  // namespace
+
+std::string ReadSetting(const std::string& key) {
+  std::string line = ReadLine(key, nullptr);
+  if (line.find('.') != std::string::npos) {
+    if (key == "/ver") return line.substr(0, 4);
+    line = line.size() > 4 ? line.substr(4) : "";
+  }
+  UnscrambleSettingsText(line);
+  std::string value = EntryValue(line, key);
+  if (value.empty()) {
+    if (key == "gst") return "20000701,10";
+    if (key == "fyr") return "0630";
+  }
+  return value;
+}
+
+int WriteSetting(const std::string& key, const std::string& value) {
+  bool refused = false;
+  std::string line = ReadLine(key, &refused);
+  // A file another workstation holds is not written back: its other entries would be lost.
+  if (refused) return 1;
+  std::string oldPrefix;
+  if (line.find('.') != std::string::npos) {
+    oldPrefix = line.substr(0, 4);
+    line = line.size() > 4 ? line.substr(4) : "";
+  }
+  UnscrambleSettingsText(line);
+  std::string marker = std::string(1, SegmentSeparator) + key + FieldSeparator;
+  size_t b = line.find(marker);
+  if (b != std::string::npos) {
+    size_t next = line.find(SegmentSeparator, b + 1);
+    line = line.substr(0, b) + (next == std::string::npos ? "" : line.substr(next));
+  }
+  // A value never holds the segment byte: it would start a forged entry of another key.
+  std::string v;
+  for (char c : value)
+    if (c != SegmentSeparator) v += c;
+  if (key != "/ver" && !v.empty()) line += marker + v;
+  ScrambleSettingsText(line);
+  std::string prefix;
+  if (!IsLocal(key)) prefix = ProgramVersion;
+  else if (key == "/ver") prefix = v;
+  else prefix = oldPrefix;
+
+  // Rewritten through a scratch file and the atomic replace, never truncated in place: a crash in
+  // between would otherwise leave every shared setting empty.
+  std::string scratch = ReserveSettingsScratch();
+  int f = OpenDataFileForWrite(scratch);
+  if (!f) {
+    plat::DeleteFile(scratch);
+    return 1;
+  }
+  if (IsLocal(key)) WriteTextLine(f, prefix + line);
+  else WriteRecord(f, prefix + line);
+  CloseDataFile(f);
+  int r = IsLocal(key) ? CommitScratchFileQuietFlag(scratch, FileFor(key))
+                       : CommitScratchFile(scratch, FileFor(key));
+  if (r != 0) {
+    plat::DeleteFile(scratch);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,441 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/text.h"
+
+// Windows share modes on Linux. Every open takes an open-file-description lock over the whole
+// file and holds it until close: a shared (read) lock for readers, an exclusive (write) lock for
+// writers. OFD locks belong to the open, not the process, so two opens in one process conflict
+// just as two workstations do, and closing one descriptor never drops another's lock. The locks
+// are advisory; only this program touches the data files. They hold on local file systems and
+// NFSv4 (and on SMB mounts that keep byte-range locks).
+
+namespace plat {
+
+namespace {
+
+constexpr size_t kReadChunk = 64 * 1024;
+constexpr size_t kWriteChunk = 64 * 1024;
+
+// Per-descriptor buffers: line reads would otherwise cost a system call per line.
+struct FdState {
+  std::string rbuf;
+  size_t rpos = 0;
+  bool eof = false;
+  std::string wbuf;
+  bool writeFailed = false;
+};
+
+std::mutex g_tableMutex;
+std::unordered_map<int, std::unique_ptr<FdState>> g_table;
+
+FdState* State(int fd) {
+  std::lock_guard<std::mutex> lock(g_tableMutex);
+  auto it = g_table.find(fd);
+  if (it == g_table.end()) it = g_table.emplace(fd, std::make_unique<FdState>()).first;
+  return it->second.get();
+}
+
+void Register(int fd) {
+  std::lock_guard<std::mutex> lock(g_tableMutex);
+  g_table[fd] = std::make_unique<FdState>();
+}
+
+std::unique_ptr<FdState> Unregister(int fd) {
+  std::lock_guard<std::mutex> lock(g_tableMutex);
+  auto it = g_table.find(fd);
+  if (it == g_table.end()) return nullptr;
+  std::unique_ptr<FdState> s = std::move(it->second);
+  g_table.erase(it);
+  return s;
+}
+
+bool LockWhole(int fd, short type) {
+  struct flock fl;
+  std::memset(&fl, 0, sizeof fl);
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;
+  return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// True when nobody else holds a lock that would conflict with an exclusive one.
+bool NoConflictingLock(int fd) {
+  struct flock fl;
+  std::memset(&fl, 0, sizeof fl);
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
+  return fl.l_type == F_UNLCK;
+}
+
+// True when the descriptor still holds the file that has the name: a replace may have put
+// another file in its place while we waited.
+bool SameFile(int fd, const std::string& path) {
+  struct stat a, b;
+  if (fstat(fd, &a) != 0 || stat(path.c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+bool Flush(int fd, FdState* s) {
+  if (s->wbuf.empty()) return !s->writeFailed;
+  if (!WriteAll(fd, s->wbuf.data(), s->wbuf.size())) s->writeFailed = true;
+  s->wbuf.clear();
+  return !s->writeFailed;
+}
+
+bool Fill(int fd, FdState* s) {
+  if (s->eof) return false;
+  if (s->rpos > 0) {
+    s->rbuf.erase(0, s->rpos);
+    s->rpos = 0;
+  }
+  size_t old = s->rbuf.size();
+  s->rbuf.resize(old + kReadChunk);
+  ssize_t n;
+  do {
+    n = ::read(fd, s->rbuf.data() + old, kReadChunk);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) {
+    s->rbuf.resize(old);
+    s->eof = true;
+    return false;
+  }
+  s->rbuf.resize(old + static_cast<size_t>(n));
+  return true;
+}
+
+void MakeWritable(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (st.st_mode & S_IWUSR) return;
+  mode_t m = st.st_mode & 07777;
+  chmod(path.c_str(), m | S_IWUSR | ((m & 0044) >> 1));
+}
+
+std::string DirOf(const std::string& path, std::string* base) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    *base = path;
+    return "";
+  }
+  *base = path.substr(slash + 1);
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerChar(static_cast<unsigned char>(a[i])) != LowerChar(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = LowerChar(static_cast<unsigned char>(a[i]));
+    unsigned char y = LowerChar(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;  // names differing only in case still come in one fixed order
+}
+
+bool MatchFrom(const std::string& p, size_t pi, const std::string& n, size_t ni) {
+  while (pi < p.size()) {
+    char pc = p[pi];
+    if (pc == '*') {
+      while (pi < p.size() && p[pi] == '*') ++pi;
+      if (pi == p.size()) return true;
+      for (size_t k = ni; k <= n.size(); ++k)
+        if (MatchFrom(p, pi, n, k)) return true;
+      return false;
+    }
+    if (ni >= n.size()) return false;
+    if (pc != '?' &&
+        LowerChar(static_cast<unsigned char>(pc)) != LowerChar(static_cast<unsigned char>(n[ni])))
+      return false;
+    ++pi;
+    ++ni;
+  }
+  return ni == n.size();
+}
+
+int OpenLocked(const std::string& given, int flags, short lockType, bool truncate, int* fd) {
+  std::string path = ResolveName(given);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    int f = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (f < 0) {
+      if (errno == ENOENT) return OpenMissing;
+      return OpenFailed;
+    }
+    struct stat st;
+    if (fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(f);
+      return OpenFailed;
+    }
+    if (!LockWhole(f, lockType)) {
+      int e = errno;
+      ::close(f);
+      return (e == EAGAIN || e == EACCES) ? OpenRefused : OpenFailed;
+    }
+    if (!SameFile(f, path)) {
+      // Replaced (or deleted) between our open and our lock: the name now means another file.
+      ::close(f);
+      continue;
+    }
+    if (truncate && ftruncate(f, 0) != 0) {
+      ::close(f);
+      return OpenFailed;
+    }
+    Register(f);
+    *fd = f;
+    return OpenOk;
+  }
+  return OpenRefused;
+}
+
+}  // namespace
+
+int OpenShared(const std::string& path, int* fd) { return OpenLocked(path, O_RDONLY, F_RDLCK, false, fd); }
+
+int OpenExclusiveWrite(const std::string& path, int* fd) {
+  std::string p = ResolveName(path);
+  MakeWritable(p);
+  // Never O_TRUNC: that would empty the file under a reader before we know we may write it.
+  return OpenLocked(p, O_RDWR | O_CREAT, F_WRLCK, true, fd);
+}
+
+int OpenExclusiveAppend(const std::string& path, int* fd) {
+  std::string p = ResolveName(path);
+  MakeWritable(p);
+  int r = OpenLocked(p, O_RDWR | O_CREAT, F_WRLCK, false, fd);
+  if (r == OpenOk) lseek(*fd, 0, SEEK_END);
+  return r;
+}
+
+bool ProbeExclusive(const std::string& path) {
+  std::string p = ResolveName(path);
+  int f = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (f < 0) return errno == ENOENT;
+  bool free = NoConflictingLock(f);
+  ::close(f);
+  return free;
+}
+
+int ReplaceFile(const std::string& scratch, const std::string& target) {
+  std::string from = ResolveName(scratch);
+  std::string to = ResolveName(target);
+  struct stat st;
+  if (stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return OpenFailed;
+  // Windows refuses to replace a file that anyone has open; rename(2) would not. Hold an
+  // exclusive lock on the old target across the rename, so no reader can slip in, and readers
+  // that were waiting find (by the inode check of their open) that the name now means the new file.
+  int held = -1;
+  int f = ::open(to.c_str(), O_RDWR | O_CLOEXEC);
+  if (f < 0 && errno == EACCES) f = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+  if (f >= 0) {
+    int acc = fcntl(f, F_GETFL) & O_ACCMODE;
+    bool ok = acc == O_RDWR ? LockWhole(f, F_WRLCK) : NoConflictingLock(f);
+    if (!ok) {
+      ::close(f);
+      return OpenRefused;
+    }
+    held = f;
+  } else if (errno != ENOENT) {
+    return OpenFailed;
+  }
+  // The new content must be on disk before its name is: a power cut must not leave an empty target.
+  int s = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (s >= 0) {
+    fdatasync(s);
+    ::close(s);
+  }
+  int r = ::rename(from.c_str(), to.c_str()) == 0 ? OpenOk : OpenFailed;
+  if (held >= 0) ::close(held);
+  return r;
+}
+
+bool CloseFile(int fd) {
+  if (fd < 0) return true;
+  std::unique_ptr<FdState> s = Unregister(fd);
+  bool ok = true;
+  if (s) ok = Flush(fd, s.get());
+  if (::close(fd) != 0 && errno != EINTR) ok = false;
+  return ok;
+}
+
+bool ReadLine(int fd, std::string& line) {
+  line.clear();
+  if (fd < 0) return false;
+  FdState* s = State(fd);
+  if (!s->wbuf.empty()) Flush(fd, s);
+  size_t scanFrom = s->rpos;
+  for (;;) {
+    const char* base = s->rbuf.data();
+    const void* hit = scanFrom < s->rbuf.size()
+                          ? std::memchr(base + scanFrom, '\n', s->rbuf.size() - scanFrom)
+                          : nullptr;
+    if (hit) {
+      size_t end = static_cast<const char*>(hit) - base;
+      size_t len = end - s->rpos;
+      if (len > 0 && base[end - 1] == '\r') --len;
+      line.assign(base + s->rpos, len);
+      s->rpos = end + 1;
+      return true;
+    }
+    size_t consumed = s->rpos;
+    size_t have = s->rbuf.size();
+    if (!Fill(fd, s)) {
+      if (s->rpos >= s->rbuf.size()) return false;
+      // A last line without a line end.
+      size_t len = s->rbuf.size() - s->rpos;
+      if (len > 0 && s->rbuf[s->rpos + len - 1] == '\r') --len;
+      line.assign(s->rbuf.data() + s->rpos, len);
+      s->rpos = s->rbuf.size();
+      return true;
+    }
+    scanFrom = have - consumed;  // Fill moved the unread bytes to the front
+  }
+}
+
+bool AtEnd(int fd) {
+  if (fd < 0) return true;
+  FdState* s = State(fd);
+  if (s->rpos < s->rbuf.size()) return false;
+  if (!s->wbuf.empty()) Flush(fd, s);
+  return !Fill(fd, s);
+}
+
+bool WriteBytes(int fd, const std::string& bytes) {
+  if (fd < 0) return false;
+  FdState* s = State(fd);
+  if (s->writeFailed) return false;
+  s->wbuf.append(bytes);
+  if (s->wbuf.size() >= kWriteChunk) return Flush(fd, s);
+  return true;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return stat(ResolveName(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DeleteFile(const std::string& path) { return ::unlink(ResolveName(path).c_str()) == 0; }
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  std::string a = ResolveName(from), b = ResolveName(to);
+  struct stat sa, sb;
+  if (stat(a.c_str(), &sa) != 0) return false;
+  // Like Windows, a rename never overwrites another file (a change of case alone is allowed).
+  if (stat(b.c_str(), &sb) == 0 && !(sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)) return false;
+  return ::rename(a.c_str(), (b == a ? to : b).c_str()) == 0;
+}
+
+bool IsReadOnly(const std::string& path) {
+  struct stat st;
+  if (stat(ResolveName(path).c_str(), &st) != 0) return false;
+  return (st.st_mode & 0222) == 0;
+}
+
+bool SetReadOnly(const std::string& path, bool readOnly) {
+  std::string p = ResolveName(path);
+  struct stat st;
+  if (stat(p.c_str(), &st) != 0) return false;
+  mode_t m = st.st_mode & 07777;
+  mode_t n = readOnly ? (m & ~static_cast<mode_t>(0222)) : (m | S_IWUSR | ((m & 0044) >> 1));
+  return n == m || chmod(p.c_str(), n) == 0;
+}
+
+long long FileSize(const std::string& path) {
+  struct stat st;
+  if (stat(ResolveName(path).c_str(), &st) != 0) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
+bool MakeDirectory(const std::string& path) {
+  if (path.empty()) return false;
+  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  return errno == EEXIST && DirectoryExists(path);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+  if (MatchFrom(pattern, 0, name, 0)) return true;
+  // As on Windows, "Make.*" also names "Make", and "*.*" every file.
+  if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
+      name.find('.') == std::string::npos)
+    return MatchFrom(pattern.substr(0, pattern.size() - 2), 0, name, 0);
+  return false;
+}
+
+std::vector<std::string> ListFiles(const std::string& dir, const std::string& pattern) {
+  std::vector<std::string> out;
+  std::string d = dir.empty() ? "." : dir;
+  DIR* h = opendir(d.c_str());
+  if (!h) return out;
+  while (struct dirent* e = readdir(h)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (!WildcardMatch(pattern, name)) continue;
+    bool regular = e->d_type == DT_REG;
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+      struct stat st;
+      regular = stat((d + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+    if (regular) out.push_back(name);
+  }
+  closedir(h);
+  std::sort(out.begin(), out.end(), LessNoCase);
+  return out;
+}
+
+std::string ResolveName(const std::string& name) {
+  if (name.empty()) return name;
+  struct stat st;
+  if (lstat(name.c_str(), &st) == 0) return name;
+  std::string base;
+  std::string dir = DirOf(name, &base);
+  if (base.empty()) return name;
+  DIR* h = opendir(dir.empty() ? "." : dir.c_str());
+  if (!h) return name;
+  std::string best;
+  while (struct dirent* e = readdir(h)) {
+    std::string n = e->d_name;
+    if (EqualNoCase(n, base) && (best.empty() || n < best)) best = n;
+  }
+  closedir(h);
+  if (best.empty()) return name;
+  return dir.empty() ? best : (dir == "/" ? "/" + best : dir + "/" + best);
+}
+
+}  // namespace plat
