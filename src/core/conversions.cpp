@@ -50,7 +50,9 @@ void UpgradePartsFile() {
     if (record.empty()) continue;
     std::string notes = GetField(record, 6);
     size_t bar = notes.find('|');
-    if (bar != std::string::npos) {
+    // A notes field that already holds its location separator is in the current form: a
+    // second run must not split the notes again at a "|" the user typed.
+    if (bar != std::string::npos && notes.find(InFieldSeparator) == std::string::npos) {
       notes[bar] = InFieldSeparator;
       std::string stock = GetSegment(record, 2);
       std::string rebuilt = GetFields(record, 1, 5) + FieldSeparator + notes + FieldSeparator + GetFields(record, 7, 2);

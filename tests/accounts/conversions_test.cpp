@@ -40,7 +40,9 @@ class ConversionsTest : public DataDirTest {
     return out;
   }
   static std::string Banked(const std::string& date, const std::string& amount, const std::string& mark) {
-    return "p" + date + S + "Cash" + S + S + S + S + S + amount + S + "n" + S + mark;
+    std::string r = "p" + date + S + "Cash" + S + S + S + S + S + amount + S + "n" + S + mark;
+    while (r.back() == '\x86') r.pop_back();  // as stored
+    return r;
   }
   // The old-style data set: two clients with two and three banked payments, an unbanked one,
   // an already numbered one, and the old unnumbered ledger deposits.
@@ -72,7 +74,7 @@ TEST_F(ConversionsTest, PartsLocationGetsItsOwnSeparator) {
           G + stock,
       "pAB" + S + "Y" + S + "d" + S + S + S + "plain notes", "pCD" + S + "Z" + G + stock};
   EXPECT_EQ(ReadRecords("Parts.wsd"), expected);
-  // Converting again changes nothing.
+  // Converting again changes nothing: the second "|" of the first part stays.
   UpgradePartsFile();
   EXPECT_EQ(ReadRecords("Parts.wsd"), expected);
 }

@@ -56,7 +56,7 @@ TEST_F(PaymentsStoreTest, UpdateReplacesTheNumberedDepositAndDropsUnnumberedOnes
 }
 
 TEST_F(PaymentsStoreTest, UnbankedPaymentRemovesNoOtherDeposit) {
-  std::vector<std::string> ledger = {"p20240107" + S + "8.00" + S + S + ""};
+  std::vector<std::string> ledger = {"p20240107" + S + "8.00", "p20240108" + S + "9.00" + S + S + "3"};
   WriteRecords(LedgerFileName, ledger);
   UpdateLedgerDeposit("20240110" + S + "Cash" + S + S + S + S + S + "5.00", 1);
   EXPECT_EQ(ReadRecords(LedgerFileName), ledger);

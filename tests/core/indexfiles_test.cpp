@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -205,41 +206,44 @@ TEST_F(IndexFilesTest, RebuildReportsProgress) {
   EXPECT_EQ(steps, (std::vector<double>{-1, 0, 0.5, -3}));
 }
 
-// Two workstations updating different clients at the same moment both keep their lines.
-TEST_F(IndexFilesTest, TwoProcessesUpdatingDifferentClientsKeepBothLines) {
-  WriteRecords("1001.wsc", {Client("FIRST")});
-  WriteRecords("1002.wsc", {Client("SECOND")});
-  for (int i = 0; i < 40; ++i) WriteRecords(std::to_string(2000 + i) + ".wsc", {Client("FILL" + std::to_string(i))});
+// Workstations updating different clients at the same moment all keep their lines: without a
+// guard each would copy the others' old lines and the last commit would win.
+TEST_F(IndexFilesTest, ProcessesUpdatingDifferentClientsAtOnceKeepEveryLine) {
+  const int kids = 6;
+  for (int i = 0; i < 1000; ++i) WriteRecords(std::to_string(3000 + i) + ".wsc", {Client("FILL" + std::to_string(i))});
+  for (int k = 0; k < kids; ++k) WriteRecords(std::to_string(1001 + k) + ".wsc", {Client("OLD")});
   RebuildIndexes();
-  const int rounds = 25;
-  pid_t kids[2];
-  for (int k = 0; k < 2; ++k) {
-    kids[k] = fork();
-    if (kids[k] == 0) {
+  for (int k = 0; k < kids; ++k) WriteRecords(std::to_string(1001 + k) + ".wsc", {Client("NEW" + std::to_string(k))});
+  int barrier[2];
+  ASSERT_EQ(pipe(barrier), 0);
+  pid_t pid[kids];
+  for (int k = 0; k < kids; ++k) {
+    pid[k] = fork();
+    if (pid[k] == 0) {
+      close(barrier[1]);
       TempFileName = ChooseTempFileName();
-      std::string file = k == 0 ? "1001.wsc" : "1002.wsc";
-      std::string name = k == 0 ? "FIRST" : "SECOND";
-      for (int r = 1; r <= rounds; ++r) {
-        WriteRecords(file, {Client(name + std::to_string(r))});
-        UpdateClientIndexes(file);
-      }
+      char go;
+      if (read(barrier[0], &go, 1) != 1) _exit(4);
+      messages.clear();
+      UpdateClientIndexes(std::to_string(1001 + k) + ".wsc");
       _exit(messages.empty() ? 0 : 3);
     }
   }
-  for (pid_t kid : kids) {
+  close(barrier[0]);
+  ASSERT_EQ(write(barrier[1], "gggggg", kids), kids);  // start them together
+  close(barrier[1]);
+  for (pid_t p : pid) {
     int status = 0;
-    waitpid(kid, &status, 0);
+    waitpid(p, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
   std::vector<std::string> lines = ReadRecords("Index");
-  EXPECT_EQ(lines.size(), 42u);
-  int found = 0;
-  for (const std::string& l : lines) {
-    if (l == "1001" + G + "nFIRST25" + S + "John" + S + "12 High St") ++found;
-    if (l == "1002" + G + "nSECOND25" + S + "John" + S + "12 High St") ++found;
+  EXPECT_EQ(lines.size(), 1000u + kids);
+  for (int k = 0; k < kids; ++k) {
+    std::string want = std::to_string(1001 + k) + G + "nNEW" + std::to_string(k) + S + "John" + S + "12 High St";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << want;
   }
-  EXPECT_EQ(found, 2);
 }
 
 }  // namespace
