@@ -54,6 +54,8 @@ int WaitDialogStep(Hwnd dlg);
 // The innermost dialog running (the last one created and not yet destroyed, not counting the
 // progress window), 0 when none.
 Hwnd InnermostDialog();
+// A dialog that no loop runs (the progress window): InnermostDialog passes over it.
+void MarkDialogWithoutLoop(Hwnd dlg);
 
 // ---- Controls ----
 enum ControlKind {
