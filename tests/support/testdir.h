@@ -18,13 +18,10 @@ class DataDirTest : public ::testing::Test {
   std::string dataDir, homeDir;
 
  public:
- public:
   // Messages shown through ShowMessage while the test runs; answers are taken from
   // messageAnswers in order (the default button once it is empty).
   static std::vector<CapturedMessage> messages;
   static std::vector<int> messageAnswers;
-
- protected:
 
  protected:
   std::string ReadWholeFile(const std::string& name);
