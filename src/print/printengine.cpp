@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/tax.h"
 #include "platform/files.h"
+#include "platform/thread.h"
 #include "print/printers.h"
 #include "ui/progress.h"
 
@@ -238,7 +239,8 @@ bool OpenPrinterDC(plat::PrintDevice*& dc, std::string& printerName, int purpose
     const char* key = docket ? "/prd" : "/prn";
     printerName = ReadSetting(key);
     if (printerName.empty()) {
-      SelectPrinter(docket ? 1 : 0);
+      // The statement worker has no windows of its own: the dialog runs on the interface thread.
+      plat::RunOnUiThread([docket] { SelectPrinter(docket ? 1 : 0); });
       printerName = ReadSetting(key);
     }
     if (printerName.empty()) return false;

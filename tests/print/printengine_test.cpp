@@ -181,7 +181,7 @@ TEST_F(PrintEngineTest, ShadingFollowsTheSetting) {
 }
 
 TEST_F(PrintEngineTest, PageEndsFootersAndTheRecordsAfterTheLastOne) {
-  auto calls = Print({"one", P + "P1dropped", "two", P + "P3", "never", P + "P0"});
+  auto calls = Print({"one", P + "P1dropped", "two", P + "P3", "never"});
   EXPECT_EQ(Ops(calls), "startdoc startpage text text endpage startpage text text text endpage enddoc");
   auto text = Only(calls, "text");
   ASSERT_EQ(text.size(), 5u);

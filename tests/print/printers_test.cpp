@@ -47,6 +47,11 @@ class PrinterDialogTest : public DataDirTest {
                      [](const std::string& a, const std::string& b) { return CollateTexts(a, b) < 0; });
     return 101 + int(std::find(names.begin(), names.end(), name) - names.begin());
   }
+  // A click lands in the middle of the option's box, beyond a short name: choose by keyboard.
+  static void Choose(const std::string& name, const std::string& title = "") {
+    ut::Focus(OptionId(name), title);
+    ut::PressKey(plat::VK_SPACE, false, false, title);
+  }
   static ut::DialogInfo seen;
   static void Look(void*) { seen = ut::OpenDialogs().back(); }
 };
@@ -60,7 +65,7 @@ TEST_F(PrinterDialogTest, ListsSortedNamesAndStoresTheChoiceAndShading) {
   EXPECT_EQ(list.substr(0, 11), std::string("beta\0Alpha\0", 11));
 
   ut::Call(Look, nullptr, "Select Default Printer");
-  ut::Click(OptionId("beta"));
+  Choose("beta");
   ut::Click(100);
   ut::Click(1);
   SelectPrinter(0);
@@ -85,7 +90,7 @@ TEST_F(PrinterDialogTest, CancelChangesNothing) {
   WriteSetting("/prd", "beta");
   WriteSetting("/shd", "0");
   for (int docket : {0, 1}) {
-    ut::Click(OptionId(plat::PdfPrinterName));
+    Choose(plat::PdfPrinterName);
     ut::Click(100);
     ut::Click(2);
     SelectPrinter(docket);
@@ -101,7 +106,7 @@ TEST_F(PrinterDialogTest, TheDocketDialogStoresItsPrinterAndTheShading) {
   WriteSetting("/shd", "1");
   ut::Call(Look, nullptr, "Select Docket Printer");
   ut::Click(100);  // shading on again
-  ut::Click(OptionId("Alpha"));
+  Choose("Alpha");
   ut::Click(1);
   SelectPrinter(1);
   EXPECT_EQ(ReadSetting("/prd"), "Alpha");

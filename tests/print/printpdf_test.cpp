@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/datafile.h"
@@ -16,7 +17,7 @@ namespace {
 
 const std::string P(1, '\x86');
 
-std::string Run(const std::string& command) {
+std::string RunTool(const std::string& command) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return out;
@@ -28,7 +29,7 @@ std::string Run(const std::string& command) {
 }
 
 std::string PageText(const std::string& pdf, int page) {
-  return Run("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -");
+  return RunTool("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -");
 }
 
 class PdfPrintTest : public DataDirTest {
@@ -59,8 +60,10 @@ TEST_F(PdfPrintTest, TwoPagesWithFooters) {
   ASSERT_EQ(pdf.rfind(homeDir + "/pdf/Brenvale-", 0), 0u) << pdf;
   ASSERT_TRUE(plat::FileExists(pdf));
 
-  std::string info = Run("pdfinfo '" + pdf + "'");
-  EXPECT_NE(info.find("Pages:          2"), std::string::npos) << info;
+  std::string info = RunTool("pdfinfo '" + pdf + "'");
+  size_t at = info.find("Pages:");
+  ASSERT_NE(at, std::string::npos) << info;
+  EXPECT_EQ(std::atoi(info.c_str() + at + 6), 2) << info;
   std::string one = PageText(pdf, 1), two = PageText(pdf, 2);
   EXPECT_NE(one.find("Acme Motors"), std::string::npos) << one;
   EXPECT_NE(one.find("ABN:"), std::string::npos) << one;
@@ -94,7 +97,7 @@ TEST_F(PdfPrintTest, TheLogoIsStoredWithoutLoss) {
   WriteSetting("/lgo", "pdflogo.bmp" + P + P + "20");
   WriteJob({P + "HLetter body", P + "P0"});
   ASSERT_EQ(PrintDocumentFile("job.tmp", ""), PrintDone);
-  std::string list = Run("pdfimages -list '" + plat::LastPdfOutputFile() + "'");
+  std::string list = RunTool("pdfimages -list '" + plat::LastPdfOutputFile() + "'");
   EXPECT_NE(list.find("image"), std::string::npos) << list;
   EXPECT_EQ(list.find("jpeg"), std::string::npos) << list;
 }
