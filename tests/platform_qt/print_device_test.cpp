@@ -28,8 +28,8 @@ TEST(PrintDevice, PdfCapabilitiesAndTimesWidths) {
   EXPECT_EQ(caps.logPixelsY, 600);
   EXPECT_EQ(caps.physicalOffsetX, 100);
   EXPECT_EQ(caps.physicalOffsetY, 100);
-  EXPECT_NEAR(caps.physicalWidth, 4961, 1);  // A4
-  EXPECT_NEAR(caps.physicalHeight, 7016, 1);
+  EXPECT_NEAR(caps.physicalWidth, 4961, 5);  // A4, as whole points
+  EXPECT_NEAR(caps.physicalHeight, 7016, 5);
   EXPECT_TRUE(caps.canStretchDib);
 
   // 12 points = 100 units of character height; Liberation Serif has Times New Roman's widths:
