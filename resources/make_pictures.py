@@ -43,8 +43,8 @@ def shade(v, lo, hi):
     return tuple(int(lo[i] + (hi[i] - lo[i]) * v) for i in range(3))
 
 
-def draw_main(path, w=560, h=360):
-    cx, cy = w * 0.68, h * 0.56
+def draw_main(path, w=560, h=400):
+    cx, cy = w * 0.66, h * 0.47
     rows = []
     ss = [(0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75)]
     for j in range(h):
@@ -70,7 +70,7 @@ def draw_main(path, w=560, h=360):
                 g = g * (1 - cover) + metal[1] * cover
                 b = b * (1 - cover) + metal[2] * cover
             # Vignette at the picture's own edges.
-            edge = min(i, j, w - 1 - i, h - 1 - j) / 40.0
+            edge = min(i, j, w - 1 - i, h - 1 - j) / 24.0
             f = min(1.0, edge)
             row += [int(r * f), int(g * f), int(b * f), 255]
         rows.append(row)

@@ -196,11 +196,9 @@ void PaintStatusStripOn(Dc dc, const Rect& client) {
 }
 
 void PaintStatusStrip() {
-  if (!g_hwnd || !IsWindowVisible(g_hwnd)) return;
-  Dc dc = GetWindowDc(g_hwnd);
-  if (!dc) return;
-  PaintStatusStripOn(dc, GetClientRect(g_hwnd));
-  ReleaseDc(dc);
+  // The window system paints only from its paint requests: ask for one (the strip is painted
+  // with the titles, and the whole client is cheap to paint).
+  if (g_hwnd && IsWindowVisible(g_hwnd)) InvalidateWindow(g_hwnd, true);
 }
 
 int OpenMenuByLetter(char letter) {

@@ -29,10 +29,16 @@ using namespace menu_detail;
 
 class BarWidget;
 
-QPixmap PixmapOf(const ItemData& it) {
+// A monochrome title picture in the bar's colours: black is the text, white the background, as
+// the platform draws such pictures in menus.
+QPixmap PixmapOf(const ItemData& it, QColor text, QColor back) {
   QImage img(it.bitmapWidth, it.bitmapHeight, QImage::Format_RGB32);
   for (int y = 0; y < it.bitmapHeight; ++y)
-    for (int x = 0; x < it.bitmapWidth; ++x) img.setPixel(x, y, 0xFF000000u | it.bitmapPixels[y * it.bitmapWidth + x]);
+    for (int x = 0; x < it.bitmapWidth; ++x) {
+      unsigned c = it.bitmapPixels[y * it.bitmapWidth + x];
+      int lightness = ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255);
+      img.setPixel(x, y, (lightness < 384 ? text : back).rgb());
+    }
   return QPixmap::fromImage(img);
 }
 
@@ -139,6 +145,7 @@ class BarWidget : public QWidget {
   void Relayout() {
     rects_.clear();
     pixmaps_.clear();
+    highlighted_.clear();
     int x = 0, h = 20;
     MenuData* m = Find(menu_);
     QFontMetrics fm(font());
@@ -146,8 +153,10 @@ class BarWidget : public QWidget {
       for (const ItemData& it : m->items) {
         QPixmap pm;
         int w;
+        QPixmap hi;
         if (it.hasBitmap) {
-          pm = PixmapOf(it);
+          pm = PixmapOf(it, palette().color(QPalette::WindowText), palette().color(QPalette::Window));
+          hi = PixmapOf(it, palette().color(QPalette::HighlightedText), palette().color(QPalette::Highlight));
           w = pm.width();
           h = std::max(h, pm.height() + 4);
         } else {
@@ -156,6 +165,7 @@ class BarWidget : public QWidget {
           h = std::max(h, fm.height() + 8);
         }
         pixmaps_.push_back(pm);
+        highlighted_.push_back(hi);
         rects_.push_back(QRect(x, 0, w, h));
         x += w;
       }
@@ -221,15 +231,9 @@ class BarWidget : public QWidget {
     for (int i = 0; i < (int)rects_.size() && i < (int)m->items.size(); ++i) {
       const QRect& r = rects_[i];
       if (!pixmaps_[i].isNull()) {
-        QRect target(r.left(), r.top() + (r.height() - pixmaps_[i].height()) / 2, pixmaps_[i].width(),
-                     pixmaps_[i].height());
-        p.drawPixmap(target.topLeft(), pixmaps_[i]);
-        if (i == open_) {
-          // The open title shows inverted, as a monochrome title does when selected.
-          p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-          p.fillRect(target, Qt::white);
-          p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        }
+        const QPixmap& pm = i == open_ ? highlighted_[i] : pixmaps_[i];
+        if (i == open_) p.fillRect(r, palette().color(QPalette::Highlight));
+        p.drawPixmap(r.left(), r.top() + (r.height() - pm.height()) / 2, pm);
       } else {
         if (i == open_) p.fillRect(r, palette().color(QPalette::Highlight));
         p.setPen(palette().color(i == open_ ? QPalette::HighlightedText : QPalette::WindowText));
@@ -246,7 +250,7 @@ class BarWidget : public QWidget {
   Hwnd owner_;
   MenuHandle menu_;
   std::vector<QRect> rects_;
-  std::vector<QPixmap> pixmaps_;
+  std::vector<QPixmap> pixmaps_, highlighted_;
   unsigned generation_ = 0;
   int open_ = -1;
   QPointer<DropMenu> current_;
