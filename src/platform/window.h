@@ -181,6 +181,10 @@ WndProc GetWindowProc(Hwnd hwnd);
 WndProc EditClassProc();
 WndProc ListBoxClassProc();
 
+// The clipboard's text (cp1252; characters it cannot hold become '?').
+void SetClipboardText(const std::string& text);
+std::string GetClipboardText();
+
 // A pixel-exact size of the window's client area, for painters.
 int ClientWidth(Hwnd hwnd);
 int ClientHeight(Hwnd hwnd);

@@ -6,7 +6,7 @@
 
 #include "platform/window.h"
 
-enum ProgressCode { ProgressOpen = -1, ProgressOpenWithCancel = -2, ProgressClose = -3 };
+constexpr double ProgressOpen = -1, ProgressOpenWithCancel = -2, ProgressClose = -3;
 
 // fraction: -1 / -2 open (text: the title, "Brenvale" when empty), -3 close, 0..1 an update
 // (text: the status line). An update returns 2 after Cancel was pressed, else 0.

@@ -2,6 +2,7 @@
 // conversion at the Qt boundary, and threads with the hand-over of work to the interface thread.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -112,6 +113,16 @@ void RunOnUiThread(const std::function<void()>& fn) {
   }
   // The interface thread runs it in its next loop step while this thread waits.
   QMetaObject::invokeMethod(QCoreApplication::instance(), [&fn] { fn(); }, Qt::BlockingQueuedConnection);
+}
+
+void SetClipboardText(const std::string& text) {
+  qtb::EnsureApp();
+  QGuiApplication::clipboard()->setText(qtb::ToQ(text));
+}
+
+std::string GetClipboardText() {
+  qtb::EnsureApp();
+  return qtb::FromQ(QGuiApplication::clipboard()->text());
 }
 
 namespace {

@@ -206,7 +206,7 @@ void ShowDialog(Hwnd dlg) {
   if (!r || !r->widget) return;
   QWidget* focus = r->widget->focusWidget();
   r->widget->show();
-  r->widget->raise();
+  RaiseWindow(r->widget);
   r->widget->activateWindow();
   if (focus) focus->setFocus(Qt::OtherFocusReason);
   NoteDialogShown(dlg);

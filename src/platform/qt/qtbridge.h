@@ -89,6 +89,7 @@ void UiTestTick();
 void NoteDialogShown(Hwnd dlg);
 std::vector<Hwnd> OpenDialogHandles();  // oldest first
 unsigned VirtualKeyOf(int qtKey);
+void RaiseWindow(QWidget* w);
 int QtKeyOf(unsigned vk);
 
 }  // namespace plat::qtb

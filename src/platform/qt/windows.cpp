@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMetaObject>
@@ -160,6 +161,11 @@ QMainWindow* MainWindowWidget(Hwnd h) {
   return r && r->type == WinType::Top ? static_cast<QMainWindow*>(r->widget.data()) : nullptr;
 }
 
+void RaiseWindow(QWidget* w) {
+  // The offscreen platform has no stacking order (and says so on every raise).
+  if (QGuiApplication::platformName() != "offscreen") w->raise();
+}
+
 unsigned VirtualKeyOf(int k) {
   if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<unsigned>('A' + (k - Qt::Key_A));
   if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<unsigned>('0' + (k - Qt::Key_0));
@@ -265,7 +271,7 @@ void ShowWindow(Hwnd hwnd, bool show) {
   if (QWidget* w = WidgetOf(hwnd)) {
     w->setVisible(show);
     if (show && w->isWindow()) {
-      w->raise();
+      RaiseWindow(w);
       w->activateWindow();
     }
   }
@@ -291,7 +297,7 @@ void RestoreWindow(Hwnd hwnd) {
 void BringWindowToFront(Hwnd hwnd) {
   if (QWidget* w = WidgetOf(hwnd)) {
     if (w->isMinimized()) w->showNormal();
-    w->raise();
+    RaiseWindow(w);
     w->activateWindow();
   }
 }
@@ -469,8 +475,13 @@ bool WaitAndProcessMessages(int timeoutMs) {
   LoopScope scope;
   UiTestTick();
   if (ProcessOnce()) return true;
-  if (timeoutMs > 0) QThread::msleep(static_cast<unsigned long>(std::min(timeoutMs, 1)));
-  return ProcessOnce();
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < timeoutMs) {
+    QThread::msleep(1);
+    if (ProcessOnce()) return true;
+  }
+  return false;
 }
 
 bool InMainLoop() { return g_mainNesting >= 0 && g_nesting == g_mainNesting; }
