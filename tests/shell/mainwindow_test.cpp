@@ -220,6 +220,19 @@ TEST_F(MainWindowTest, CloseSequenceBranches) {
   }
 }
 
+TEST_F(MainWindowTest, StartAndCloseThroughTheMessageLoop) {
+  ShowMainWindow();
+  // The close box, Alt+F4 and Exit all arrive as the close request.
+  plat::PostMessage(hwnd, plat::WM_COMMAND, plat::MakeWParam(101, 0), 0);
+  plat::PostMessage(hwnd, plat::WM_CLOSE, 0, 0);
+  EXPECT_EQ(RunMainMessageLoop(), 0);
+  EXPECT_EQ(Handlers(), Names{"EditClient"});
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text, "Thank you for using Brenvale");
+  EXPECT_FALSE(plat::IsWindow(hwnd));
+  EXPECT_FALSE(plat::QuitRequested());
+}
+
 TEST_F(MainWindowTest, MaximisedPlacementIsMarked) {
   ShowMainWindow();
   plat::ShowWindowMaximised(hwnd);
