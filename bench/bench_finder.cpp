@@ -167,8 +167,14 @@ int main(int argc, char** argv) {
     opens.push_back(run.openMs);
   }
   std::printf("open the client finder and fill its list (median of 3): %.2f ms, %d rows\n", Median(opens), run.rows);
-  std::printf("typed character to updated selection: median %.3f ms, worst %.3f ms over %zu keys (goal: under 16 ms)\n",
-              Median(run.keyMs), run.worstKeyMs, run.keyMs.size());
+  std::vector<double> sorted = run.keyMs;
+  std::sort(sorted.begin(), sorted.end());
+  double p95 = sorted.empty() ? 0 : sorted[sorted.size() * 95 / 100];
+  size_t over = 0;
+  for (double ms : run.keyMs) over += ms >= 16.0;
+  std::printf("typed character to updated selection: median %.3f ms, 95th percentile %.3f ms, worst %.3f ms over %zu keys;"
+              " %zu at or over 16 ms (goal: under 16 ms)\n",
+              Median(run.keyMs), p95, run.worstKeyMs, run.keyMs.size(), over);
   if (scratch) {
     chdir("/tmp");
     std::error_code ec;

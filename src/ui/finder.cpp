@@ -158,7 +158,7 @@ int FindRecord(const std::string& kind, std::string& files, std::string& keys, c
     std::vector<std::string> rows;
     std::string captions, widths;
     if (chosen != nullptr && QueryIndex(kind, chosen->key, rows, captions, widths) > 0) {
-      plat::SetWindowText(header, captions);
+      SetHeaderLabelText(header, captions);
       SetListColumnSpec(dlg, widths);
       plat::ShowWindow(list, false);
       FillListRows(list, rows);

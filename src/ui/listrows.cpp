@@ -233,16 +233,34 @@ std::map<plat::Hwnd, std::string>& SpecTable() {
   static std::map<plat::Hwnd, std::string> table;
   return table;
 }
+
+std::map<plat::Hwnd, std::string>& HeaderTable() {
+  static std::map<plat::Hwnd, std::string> table;
+  return table;
+}
 }  // namespace
 
 void SetListColumnSpec(plat::Hwnd dlg, const std::string& spec) { SpecTable()[dlg] = spec; }
+
+void SetHeaderLabelText(plat::Hwnd header, const std::string& text) {
+  HeaderTable()[header] = text;
+  plat::InvalidateWindow(header);
+}
+
+std::string HeaderLabelText(plat::Hwnd header) {
+  auto it = HeaderTable().find(header);
+  return it == HeaderTable().end() ? plat::GetWindowText(header) : it->second;
+}
 
 std::string ListColumnSpec(plat::Hwnd dlg) {
   auto it = SpecTable().find(dlg);
   return it == SpecTable().end() ? std::string() : it->second;
 }
 
-void ForgetListColumnSpec(plat::Hwnd dlg) { SpecTable().erase(dlg); }
+void ForgetListColumnSpec(plat::Hwnd dlg) {
+  SpecTable().erase(dlg);
+  for (plat::Hwnd control : plat::DialogControls(dlg)) HeaderTable().erase(control);
+}
 
 int DrawListItem(const plat::DrawItemInfo& item) {
   plat::Hwnd dlg = plat::GetParentDialog(item.control);
@@ -250,7 +268,7 @@ int DrawListItem(const plat::DrawItemInfo& item) {
   bool header = plat::GetControlKind(item.control) == plat::CtlOwnerStatic;
   std::string text;
   if (header) {
-    text = plat::GetWindowText(item.control);
+    text = HeaderLabelText(item.control);
     if (text.size() > 500) text.resize(500);
   } else if (item.itemId >= 0) {
     text = item.itemText;
@@ -268,7 +286,10 @@ int DrawListItem(const plat::DrawItemInfo& item) {
 }
 
 plat::Hwnd AddHeaderLabel(plat::Hwnd dlg, int id, const std::string& header, int x, int y, int width) {
-  return plat::AddControl(dlg, plat::CtlOwnerStatic, id, header, x, y, width, DialogLineHeight, plat::CsNoPrefix);
+  plat::Hwnd label =
+      plat::AddControl(dlg, plat::CtlOwnerStatic, id, header, x, y, width, DialogLineHeight, plat::CsNoPrefix);
+  if (label != 0) SetHeaderLabelText(label, header);
+  return label;
 }
 
 void FillListRows(plat::Hwnd list, const std::vector<std::string>& rows) {

@@ -82,6 +82,11 @@ void SetListColumnSpec(plat::Hwnd dlg, const std::string& spec);
 std::string ListColumnSpec(plat::Hwnd dlg);
 void ForgetListColumnSpec(plat::Hwnd dlg);
 
+// The header label's captions. The label is an owner-drawn static, which keeps no text of its
+// own: set and read its captions here (DrawListItem paints them).
+void SetHeaderLabelText(plat::Hwnd header, const std::string& text);
+std::string HeaderLabelText(plat::Hwnd header);
+
 // The builders of list dialogs (dialog units). items are 1-based (element 0 unused).
 // A header: an owner-drawn static DialogLineHeight high holding the captions.
 plat::Hwnd AddHeaderLabel(plat::Hwnd dlg, int id, const std::string& header, int x, int y, int width);

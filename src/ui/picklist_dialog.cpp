@@ -260,7 +260,7 @@ int PickFromList(const std::string& title, const std::string& header, std::vecto
 
   run.rows.assign(items.begin() + 1, items.end());
   auto refill = [&]() {
-    plat::SetWindowText(plat::GetDlgItem(dlg, HeaderId), run.header);
+    SetHeaderLabelText(plat::GetDlgItem(dlg, HeaderId), run.header);
     SetListColumnSpec(dlg, run.spec);
     plat::ShowWindow(list, false);
     FillListRows(list, run.rows);

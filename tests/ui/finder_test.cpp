@@ -158,6 +158,7 @@ TEST(FinderTypeAhead, PrefixIgnoringCaseAndBlanks) {
 #include "core/settings.h"
 #include "platform/dialog.h"
 #include "platform/uitest.h"
+#include "ui/listrows.h"
 #include "ui/metrics.h"
 
 namespace ut = plat::uitest;
@@ -188,6 +189,7 @@ struct Seen {
   int selection = -2;
   std::vector<int> selected;
   size_t openCount = 0;
+  std::string header;
 };
 
 void SeeFinder(void* arg) {
@@ -200,6 +202,8 @@ void SeeFinder(void* arg) {
   ASSERT_NE(list, nullptr);
   seen->selection = list->selection;
   seen->selected = plat::ListSelectedItems(list->hwnd);
+  const ut::ControlInfo* header = ut::FindControl(seen->dialog, 102);
+  if (header != nullptr) seen->header = HeaderLabelText(header->hwnd);
 }
 
 void SelectFirstThree(void*) {
@@ -252,7 +256,7 @@ TEST_F(FinderDialogTest, ClientFinderTypeAheadAndOk) {
   EXPECT_EQ(list->y, 60);
   EXPECT_EQ(list->w, 435 + 80 - 95);
   EXPECT_EQ(list->items.size(), 2u);
-  EXPECT_EQ(ut::FindControl(d, 102)->text, "Last Name" + S + "First Name" + S + "Address");
+  EXPECT_EQ(typed.header, "Last Name" + S + "First Name" + S + "Address");
   EXPECT_EQ(ut::FindControl(d, 111)->checked, 1);
   int y = 35;
   for (int id : {111, 112, 113, 114, 115}) {
@@ -291,7 +295,7 @@ TEST_F(FinderDialogTest, ChangingTheKeyRefillsTheList) {
   EXPECT_EQ(FindRecord("r", files, keys, "Find Vehicle", 0, 0), 1);
   // By Last Name the deleted client's vehicle is left out.
   EXPECT_EQ(ut::FindControl(byName.dialog, 103)->items.size(), 1u);
-  EXPECT_EQ(ut::FindControl(byName.dialog, 102)->text, "Last Name" + S + "First Name" + S + "Rego" + S + "Model");
+  EXPECT_EQ(byName.header, "Last Name" + S + "First Name" + S + "Rego" + S + "Model");
   EXPECT_EQ(keys, "ABC123");
 }
 
@@ -360,7 +364,7 @@ TEST_F(FinderDialogTest, StateIsReplayedAndWrittenBack) {
   ut::Click(1);
   EXPECT_EQ(FindRecord("i", files, keys, "Find Invoice", 0, 0, &state), 1);
   EXPECT_EQ(ut::FindControl(seen.dialog, 116)->checked, 1);
-  EXPECT_EQ(ut::FindControl(seen.dialog, 102)->text.substr(0, 10), "Work Order");
+  EXPECT_EQ(seen.header.substr(0, 10), "Work Order");
   // A remembered search text is typed again, then the remembered row is selected.
   state = "111,1;ad";
   ut::Call(SeeFinder, &seen);

@@ -151,3 +151,121 @@ TEST(ListRowLayout, CollationFoldsCaseAndPutsFieldSeparatorFirst) {
   EXPECT_EQ(CollateCompare("abc", "ABC"), 0);
   EXPECT_LT(CollateCompare("ab", "abc"), 0);
 }
+
+// ---- The painter on a recording drawing context ----
+
+#include "platform/draw.h"
+#include "ui/dialogs.h"
+#include "ui/metrics.h"
+
+namespace {
+
+char Hex(int v) { return "0123456789ABCDEF"[v & 15]; }
+std::string ColourText(unsigned int c) {
+  std::string s;
+  for (int shift = 20; shift >= 0; shift -= 4) s += Hex(static_cast<int>(c >> shift));
+  return s;
+}
+
+std::vector<std::string> TextOps(plat::Dc dc) {
+  std::vector<std::string> out;
+  for (const std::string& op : plat::RecordedOperations(dc))
+    if (op.rfind("text ", 0) == 0) out.push_back(op);
+  return out;
+}
+
+// The log line of a text whose anchor is x (left, right end or centre by align).
+std::string TextAt(plat::Dc dc, int x, int y, int align, unsigned int colour, const std::string& text) {
+  int w = plat::MeasureText(dc, text).cx;
+  int left = align == ListAlignRight ? x - w : align == ListAlignCentre ? x - w / 2 : x;
+  return "text " + std::to_string(left) + "," + std::to_string(y) + " " + ColourText(colour) + " \"" + text + "\"";
+}
+
+}  // namespace
+
+TEST(DrawListRow, PaintsCellsAtTheirPlacesAndColours) {
+  InitUiMetrics();
+  plat::Dc dc = plat::CreateRecordingDc();
+  plat::SetTextColor(dc, ListBlackText);
+  DrawListRow(dc, "/20240305\x86-12.50\x86" "Brake pads\x87" "1001.wsc", 5, 2, "65C,60R,250");
+  std::vector<std::string> ops = TextOps(dc);
+  ASSERT_EQ(ops.size(), 3u);
+  EXPECT_EQ(ops[0], TextAt(dc, 5 + 32, 2, ListAlignCentre, ListBlackText, "  5/  3/2024"));
+  EXPECT_EQ(ops[1], TextAt(dc, 5 + 75 + 60, 2, ListAlignRight, ListRedText, "12.50"));
+  EXPECT_EQ(ops[2], TextAt(dc, 5 + 165, 2, ListAlignLeft, ListBlackText, "Brake pads"));
+  // The row colour is back afterwards.
+  EXPECT_EQ(plat::GetTextColor(dc), ListBlackText);
+  plat::ReleaseDc(dc);
+}
+
+TEST(DrawListRow, RedRowBlackCellAndHiddenColumn) {
+  InitUiMetrics();
+  plat::Dc dc = plat::CreateRecordingDc();
+  plat::SetTextColor(dc, ListBlackText);
+  DrawListRow(dc, "~Late\x86+12.00\x86x\x86never\x86" "9", 5, 2, "80,50R,180,,50R");
+  std::vector<std::string> ops = TextOps(dc);
+  ASSERT_EQ(ops.size(), 4u);
+  EXPECT_EQ(ops[0], TextAt(dc, 5, 2, ListAlignLeft, ListRedText, "Late"));
+  EXPECT_EQ(ops[1], TextAt(dc, 135, 2, ListAlignRight, ListBlackText, "12.00"));
+  EXPECT_EQ(ops[2], TextAt(dc, 165, 2, ListAlignLeft, ListRedText, "x"));
+  EXPECT_EQ(ops[3], TextAt(dc, 5 + 160 + 180 + 50, 2, ListAlignRight, ListRedText, "9"));
+  plat::ReleaseDc(dc);
+}
+
+TEST(DrawListRow, LongCellsEndInAnEllipsis) {
+  InitUiMetrics();
+  plat::Dc dc = plat::CreateRecordingDc();
+  DrawListRow(dc, "A very long description that cannot fit in forty pixels", 5, 2, "40");
+  std::vector<std::string> ops = TextOps(dc);
+  ASSERT_EQ(ops.size(), 1u);
+  EXPECT_NE(ops[0].find(" ...\""), std::string::npos) << ops[0];
+  plat::ReleaseDc(dc);
+}
+
+TEST(DrawListItem, RowsAndHeaderOfAListDialog) {
+  InitUiMetrics();
+  plat::Hwnd dlg = plat::CreateDialog("Rows", 300, 200, ListDialogCallback, 0);
+  ASSERT_NE(dlg, 0);
+  plat::Hwnd header = AddHeaderLabel(dlg, 102, "Date\x86" "Amount", 15, 20, 200);
+  plat::Hwnd list = AddOwnerDrawList(dlg, 103, {"", "/20241225\x86" "5.00"}, 15, 30, 200, 5);
+  SetListColumnSpec(dlg, "65C,60R");
+  struct Case {
+    plat::Hwnd control;
+    int item;
+    bool selected, focused;
+    unsigned int back, text;
+    int textTop;
+  } cases[] = {{list, 0, false, false, ListRgb(128, 255, 255), ListBlackText, 12},
+               {list, 1, false, true, ListRgb(192, 255, 255), ListBlackText, 12},
+               {list, 3, true, false, ListRgb(96, 192, 192), ListBlackText, 12},
+               {header, -1, false, false, ListRgb(128, 255, 255), ListRgb(0, 0, 255), 11}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    plat::Dc dc = plat::CreateRecordingDc();
+    plat::DrawItemInfo info;
+    info.control = c.control;
+    info.controlId = plat::GetControlId(c.control);
+    info.itemId = c.item;
+    info.itemText = "/20241225\x86" "5.00";
+    info.rect = {0, 10, 200, 27};
+    info.selected = c.selected;
+    info.focused = c.focused;
+    info.dc = dc;
+    EXPECT_EQ(DrawListItem(info), 1);
+    std::vector<std::string> ops = plat::RecordedOperations(dc);
+    bool filled = false, focus = false;
+    for (const std::string& op : ops) {
+      if (op == "fill 0,10,200,27 " + ColourText(c.back)) filled = true;
+      if (op.rfind("focus", 0) == 0) focus = true;
+    }
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(focus, c.focused);
+    std::vector<std::string> texts = TextOps(dc);
+    std::string first = c.control == header ? "Date" : "25/12/2024";
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], TextAt(dc, 5 + 32, c.textTop, ListAlignCentre, c.text, first));
+    plat::ReleaseDc(dc);
+  }
+  ForgetListColumnSpec(dlg);
+  plat::DestroyWindow(dlg);
+}

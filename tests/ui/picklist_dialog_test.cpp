@@ -44,6 +44,7 @@ struct Seen {
   int selection = -2;
   int top = -2;
   ut::DialogInfo dialog;
+  std::string header;
 };
 
 void SeeList(void* arg) {
@@ -55,6 +56,8 @@ void SeeList(void* arg) {
   ASSERT_NE(list, nullptr);
   seen->selection = list->selection;
   seen->top = plat::ListGetTopIndex(list->hwnd);
+  const ut::ControlInfo* header = ut::FindControl(seen->dialog, 102);
+  if (header != nullptr) seen->header = HeaderLabelText(header->hwnd);
 }
 
 void ClearSelection(void*) {
@@ -286,7 +289,7 @@ TEST_F(PickerTest, SortByChoiceIsRememberedAndItemsComeBackSorted) {
   EXPECT_EQ(combo->items, (std::vector<std::string>{"Code", "Description"}));
   list = ut::FindControl(resorted.dialog, 103);
   EXPECT_EQ(list->items[0].substr(0, 4), "Axle");
-  EXPECT_EQ(ut::FindControl(resorted.dialog, 102)->text, "Description" + S + "Code");
+  EXPECT_EQ(resorted.header, "Description" + S + "Code");
   EXPECT_EQ(PickerSortColumn, "Description");
   // The items keep the sorted order, each as the caller gave it; the result counts in it.
   EXPECT_EQ(r, 1);
