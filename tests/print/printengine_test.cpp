@@ -13,6 +13,8 @@
 #include "platform/print.h"
 #include "print/printengine.h"
 #include "support/testdir.h"
+#include "platform/uitest.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -402,6 +404,44 @@ TEST_F(PrintEngineTest, LetterheadDrawsTheLogoScaledToItsHeight) {
   EXPECT_EQ(text.front().height, -167);
   EXPECT_EQ(text.back().text, "body");
   EXPECT_EQ(text.back().height, -92);
+}
+
+std::string g_status;
+void ReadStatus(void*) {
+  for (const auto& d : plat::uitest::OpenDialogs())
+    if (d.title == "Printing Report")
+      if (const auto* c = plat::uitest::FindControl(d, 101))
+        if (!c->text.empty()) g_status = c->text;
+}
+
+TEST_F(PrintEngineTest, TheProgressWindowShowsThePageAndCancelAbortsTheJob) {
+  std::vector<std::string> records;
+  for (int page = 0; page < 30; ++page) {
+    for (int line = 0; line < 20; ++line) records.push_back("line " + std::to_string(line));
+    records.push_back(P + "P1");
+  }
+  WriteJob(records);
+  plat::uitest::SetStallTimeoutMs(3000);
+  plat::uitest::ResetStallCount();
+  g_status.clear();
+  // The status line is set by the update after the one that plays an action.
+  for (int i = 0; i < 3; ++i) plat::uitest::Call(ReadStatus, nullptr, "Printing Report");
+  plat::uitest::Click(2, "Printing Report");
+  EXPECT_EQ(PrintDocumentFile("job.tmp", "Report"), PrintCancelled);
+  EXPECT_EQ(ProgressWindowHandle(), 0);
+  EXPECT_EQ(plat::uitest::StallCount(), 0);
+  plat::uitest::ClearActions();
+  EXPECT_EQ(g_status.rfind("Page ", 0), 0u) << g_status;
+  EXPECT_NE(g_status.find(" of 30"), std::string::npos) << g_status;
+  auto calls = plat::RecordedPrintCalls(kPrinter);
+  EXPECT_EQ(Only(calls, "abort").size(), 1u);
+  EXPECT_TRUE(Only(calls, "enddoc").empty());
+
+  // Without Cancel the same job prints to its end and closes the window.
+  plat::ClearRecordedPrintCalls(kPrinter);
+  EXPECT_EQ(PrintDocumentFile("job.tmp", "Report"), PrintDone);
+  EXPECT_EQ(ProgressWindowHandle(), 0);
+  EXPECT_EQ(Only(plat::RecordedPrintCalls(kPrinter), "endpage").size(), 30u);
 }
 
 }  // namespace
