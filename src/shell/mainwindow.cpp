@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/thread.h"
+#include "print/printers.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
@@ -426,6 +427,7 @@ int RunMainMessageLoop() {
 int RunMainWindow() {
   int failed = CreateMainWindow();
   if (failed) return failed;
+  InitDefaultPrinter();  // the status strip shows the printer from the first paint on
   ShowMainWindow();
   return RunMainMessageLoop();
 }
