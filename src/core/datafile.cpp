@@ -30,6 +30,32 @@ std::mutex g_writeMutex;
 std::unordered_map<int, std::string> g_writers;
 std::set<std::string> g_failedWrites;
 
+// What each target meant when this thread last opened it for reading. A commit that follows a
+// read of its target (the rewrite pattern) replaces the target only while it is still that file:
+// had another workstation committed or appended in between, replacing it would silently drop
+// that change. Such a commit reports the failure instead, like one that could not replace.
+// Reads older than a rewrite can take are not held against a commit.
+struct ReadMark {
+  plat::FileIdentity identity;
+  int64_t atMs;
+};
+constexpr int64_t kReadMarkMs = 30000;
+thread_local std::unordered_map<std::string, ReadMark> t_readMarks;
+
+void MarkRead(const std::string& name, const plat::FileIdentity& identity) {
+  if (t_readMarks.size() > 256) t_readMarks.clear();
+  t_readMarks[plat::ResolveName(name)] = ReadMark{identity, plat::MonotonicMs()};
+}
+
+bool TakeReadMark(const std::string& target, plat::FileIdentity* identity) {
+  auto it = t_readMarks.find(plat::ResolveName(target));
+  if (it == t_readMarks.end()) return false;
+  bool fresh = plat::MonotonicMs() - it->second.atMs <= kReadMarkMs;
+  *identity = it->second.identity;
+  t_readMarks.erase(it);
+  return fresh;
+}
+
 bool CountsAsData(const std::string& name) {
   if (name.size() < 4) return false;
   std::string tail = name.substr(name.size() - 4);
@@ -78,8 +104,14 @@ int OpenWithWait(Open open, int* fd) {
 
 // The time of day as the scratch name gives it: seconds since midnight to the hundredth,
 // the shortest text, without the point.
-std::string ScratchNameNow() {
-  plat::LocalTime t = plat::Now();
+}  // namespace
+
+std::string ScratchNameAt(int hour, int minute, int second, int millisecond) {
+  plat::LocalTime t{};
+  t.hour = hour;
+  t.minute = minute;
+  t.second = second;
+  t.millisecond = millisecond;
   long cs = ((t.hour * 3600L + t.minute * 60L + t.second) * 1000L + t.millisecond) / 10;
   long whole = cs / 100, frac = cs % 100;
   std::string s = std::to_string(whole);
@@ -88,6 +120,13 @@ std::string ScratchNameNow() {
   s += ".tmp";
   if (s.size() > 19) s.resize(19);
   return s;
+}
+
+namespace {
+
+std::string ScratchNameNow() {
+  plat::LocalTime t = plat::Now();
+  return ScratchNameAt(t.hour, t.minute, t.second, t.millisecond);
 }
 
 int Commit(const std::string& scratch, const std::string& target, bool setFlag) {
@@ -107,11 +146,13 @@ int Commit(const std::string& scratch, const std::string& target, bool setFlag) 
     plat::SleepMs(kStepMs);
   }
   if (ok && TakeFailedWrite(plat::ResolveName(scratch))) ok = false;
+  plat::FileIdentity read;
+  bool check = TakeReadMark(target, &read);
   // 2. Replace the target in one step, retrying while someone has it open.
   if (ok) {
     ok = false;
     for (;;) {
-      int r = plat::ReplaceFile(scratch, target);
+      int r = plat::ReplaceFile(scratch, target, check ? &read : nullptr);
       if (r == plat::OpenOk) {
         ok = true;
         break;
@@ -149,8 +190,14 @@ int OpenDataFileForReadEx(const std::string& name, bool* refused) {
   if (name.empty()) return 0;
   int fd = -1;
   int r = OpenWithWait([&](int* f) { return plat::OpenShared(name, f); }, &fd);
-  if (r == plat::OpenOk) return ToNumber(fd);
-  if (r == plat::OpenMissing) return 0;
+  if (r == plat::OpenOk) {
+    MarkRead(name, plat::IdentityOfOpenFile(fd));
+    return ToNumber(fd);
+  }
+  if (r == plat::OpenMissing) {
+    MarkRead(name, plat::FileIdentity());
+    return 0;
+  }
   if (refused) *refused = true;
   OpenFailedMessage(name);
   return 0;

@@ -9,6 +9,9 @@ extern std::string TempFileName;
 // Draws a scratch name by the seconds-since-midnight rule and reserves it by creating the file
 // exclusively, so two workstations starting together cannot share one.
 std::string ChooseTempFileName();
+// The name the rule gives for a time of day: seconds since midnight to the hundredth, shortest
+// text, point removed, ".tmp" appended.
+std::string ScratchNameAt(int hour, int minute, int second, int millisecond);
 
 // 0 when the file is missing (no message) or, after the one-second wait and the message, refused.
 int OpenDataFileForRead(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -248,7 +249,39 @@ bool ProbeExclusive(const std::string& path) {
   return free;
 }
 
-int ReplaceFile(const std::string& scratch, const std::string& target) {
+bool operator==(const FileIdentity& a, const FileIdentity& b) {
+  if (a.exists != b.exists) return false;
+  if (!a.exists) return true;
+  return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modifiedNs == b.modifiedNs &&
+         a.changedNs == b.changedNs;
+}
+
+namespace {
+FileIdentity IdentityOfStat(const struct stat& st) {
+  FileIdentity id;
+  id.exists = true;
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  id.size = st.st_size;
+  id.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  id.changedNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+  return id;
+}
+}  // namespace
+
+FileIdentity IdentityOfOpenFile(int fd) {
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) return FileIdentity();
+  return IdentityOfStat(st);
+}
+
+FileIdentity IdentityOfName(const std::string& path) {
+  struct stat st;
+  if (stat(ResolveName(path).c_str(), &st) != 0) return FileIdentity();
+  return IdentityOfStat(st);
+}
+
+int ReplaceFile(const std::string& scratch, const std::string& target, const FileIdentity* expected) {
   std::string from = ResolveName(scratch);
   std::string to = ResolveName(target);
   struct stat st;
@@ -257,18 +290,32 @@ int ReplaceFile(const std::string& scratch, const std::string& target) {
   // exclusive lock on the old target across the rename, so no reader can slip in, and readers
   // that were waiting find (by the inode check of their open) that the name now means the new file.
   int held = -1;
-  int f = ::open(to.c_str(), O_RDWR | O_CLOEXEC);
-  if (f < 0 && errno == EACCES) f = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
-  if (f >= 0) {
+  for (int attempt = 0;; ++attempt) {
+    int f = ::open(to.c_str(), O_RDWR | O_CLOEXEC);
+    if (f < 0 && errno == EACCES) f = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+    if (f < 0) {
+      if (errno != ENOENT) return OpenFailed;
+      if (expected && expected->exists) return OpenChanged;
+      break;
+    }
     int acc = fcntl(f, F_GETFL) & O_ACCMODE;
     bool ok = acc == O_RDWR ? LockWhole(f, F_WRLCK) : NoConflictingLock(f);
     if (!ok) {
       ::close(f);
       return OpenRefused;
     }
+    if (!SameFile(f, to)) {
+      // Another replace got in between our open and our lock.
+      ::close(f);
+      if (attempt < 100) continue;
+      return OpenRefused;
+    }
+    if (expected && !(IdentityOfOpenFile(f) == *expected)) {
+      ::close(f);
+      return OpenChanged;
+    }
     held = f;
-  } else if (errno != ENOENT) {
-    return OpenFailed;
+    break;
   }
   // The new content must be on disk before its name is: a power cut must not leave an empty target.
   int s = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -276,7 +323,14 @@ int ReplaceFile(const std::string& scratch, const std::string& target) {
     fdatasync(s);
     ::close(s);
   }
-  int r = ::rename(from.c_str(), to.c_str()) == 0 ? OpenOk : OpenFailed;
+  int r;
+  if (held < 0 && expected) {
+    // The target was missing and must still be: never replace a file that appeared meanwhile.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) r = OpenOk;
+    else r = errno == EEXIST ? OpenChanged : OpenFailed;
+  } else {
+    r = ::rename(from.c_str(), to.c_str()) == 0 ? OpenOk : OpenFailed;
+  }
   if (held >= 0) ::close(held);
   return r;
 }

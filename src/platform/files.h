@@ -7,7 +7,17 @@
 
 namespace plat {
 
-enum OpenResult { OpenOk = 0, OpenMissing = 1, OpenRefused = 2, OpenFailed = 3 };
+enum OpenResult { OpenOk = 0, OpenMissing = 1, OpenRefused = 2, OpenFailed = 3, OpenChanged = 4 };
+
+// Which file a name meant at one moment: a replace or an append since then changes it.
+struct FileIdentity {
+  bool exists = false;
+  unsigned long long device = 0, inode = 0;
+  long long size = 0, modifiedNs = 0, changedNs = 0;
+};
+bool operator==(const FileIdentity& a, const FileIdentity& b);
+FileIdentity IdentityOfOpenFile(int fd);
+FileIdentity IdentityOfName(const std::string& path);
 
 // Opens a file for shared reading. *fd receives the descriptor on OpenOk.
 // When a replace swapped the file while we waited for the lock, opens the new one.
@@ -20,7 +30,9 @@ int OpenExclusiveAppend(const std::string& path, int* fd);
 // True when nobody (this process included) has the file open: an exclusive lock was had.
 bool ProbeExclusive(const std::string& path);
 // Atomic replace of target by scratch; refuses (OpenRefused) while anyone has the target open.
-int ReplaceFile(const std::string& scratch, const std::string& target);
+// With expected given, refuses (OpenChanged) when the target is no longer that file, checked
+// while the target is held, so no other replace can come in between.
+int ReplaceFile(const std::string& scratch, const std::string& target, const FileIdentity* expected = nullptr);
 // Writes are buffered; false when any write to the file (or its close) failed.
 bool CloseFile(int fd);
 
