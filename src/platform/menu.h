@@ -93,5 +93,8 @@ int AcceleratorCommand(AcceleratorHandle table, char letter);
 // the keys keep their own meaning, and so do Ctrl+C, Ctrl+V and Ctrl+X in a text field of a
 // window the main loop serves. 0 for either argument removes the binding.
 void SetMainAccelerators(Hwnd hwnd, AcceleratorHandle table);
+// Tests: queues a key press of a letter (with Ctrl or not) for the window's focused widget, as
+// if typed; it is delivered by whichever loop runs next.
+void PostKeyForTest(Hwnd hwnd, char letter, bool ctrl);
 
 }  // namespace plat

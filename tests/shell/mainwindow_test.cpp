@@ -24,9 +24,12 @@ struct Call {
   std::vector<std::string> args;
 };
 std::vector<Call> g_calls;
+bool g_closeAfterEditClient = false;
 void Record(const std::string& handler, const std::vector<std::string>& args) {
   g_calls.push_back({handler, args});
   if (handler == "ExitProgram") ExitProgram();
+  if (handler == "EditClient" && g_closeAfterEditClient)
+    plat::PostMessage(plat::MainWindowHandle(), plat::WM_CLOSE, 0, 0);
 }
 
 plat::LocalTime At(int y, int m, int d, int hh, int mm, int weekday) { return {y, m, d, hh, mm, 0, 0, weekday}; }
@@ -231,6 +234,24 @@ TEST_F(MainWindowTest, StartAndCloseThroughTheMessageLoop) {
   EXPECT_EQ(messages.back().text, "Thank you for using Brenvale");
   EXPECT_FALSE(plat::IsWindow(hwnd));
   EXPECT_FALSE(plat::QuitRequested());
+}
+
+TEST_F(MainWindowTest, AcceleratorsActOnlyInTheMainLoop) {
+  ShowMainWindow();
+  Settle();
+  // Outside the main loop (as inside every dialog loop) the keys keep their own meaning.
+  plat::PostKeyForTest(hwnd, 'k', true);
+  Settle();
+  EXPECT_TRUE(g_calls.empty());
+
+  // The accelerator's command is posted behind what is queued already: a command queued after
+  // the key ends the loop once both have run.
+  g_closeAfterEditClient = true;
+  plat::PostKeyForTest(hwnd, 'k', true);
+  plat::PostMessage(hwnd, plat::WM_COMMAND, plat::MakeWParam(101, 0), 0);
+  EXPECT_EQ(RunMainMessageLoop(), 0);
+  g_closeAfterEditClient = false;
+  EXPECT_EQ(Handlers(), (Names{"EditClient", "ShowBookings"}));
 }
 
 TEST_F(MainWindowTest, MaximisedPlacementIsMarked) {

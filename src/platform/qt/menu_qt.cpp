@@ -451,4 +451,18 @@ void SetMainAccelerators(Hwnd hwnd, AcceleratorHandle table) {
   }
 }
 
+void PostKeyForTest(Hwnd hwnd, char letter, bool ctrl) {
+  qtb::EnsureApp();
+  QWidget* w = qtb::WidgetOf(hwnd);
+  if (!w) return;
+  QWidget* focus = QApplication::focusWidget();
+  QWidget* target = focus && focus->window() == w->window() ? focus : w;
+  char upper = letter >= 'a' && letter <= 'z' ? char(letter - 'a' + 'A') : letter;
+  int key = upper >= 'A' && upper <= 'Z' ? Qt::Key_A + (upper - 'A') : 0;
+  Qt::KeyboardModifiers mods = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+  QString text = ctrl ? QString(QChar(upper - 'A' + 1)) : QString(QChar(letter));
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, mods, text));
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, mods, text));
+}
+
 }  // namespace plat
