@@ -59,6 +59,9 @@ int WriteServiceNotes(const std::string& clientFile, const std::string& rego, co
 // The client's live vehicles in file order as rego 0x86 make 0x86 model (the rows the vehicle
 // picker shows).
 std::vector<std::string> ClientVehicleRows(const std::string& clientFile);
+// Lets the user choose one of those vehicles ("Client has no vehicles" when there is none);
+// rego out is the choice or "". Returns 0.
+int PickClientVehicle(const std::string& clientFile, std::string& rego);
 
 // Whole-segment search in an "Index" line: true when the line holds a segment that is exactly
 // the text (from a 0x87 to the next 0x87 or the end).

@@ -277,7 +277,11 @@ void RebuildIndexes(IndexProgressFn progress) {
   for (int i = 0; i < 3; ++i) CloseDataFile(out[i]);
   if (progress && !files.empty()) progress(-3, "");
   for (int i = 0; i < 3; ++i) {
-    if (CommitScratchFile(scratch[i], targets[i]) != 0) plat::DeleteFile(scratch[i]);
+    // The rebuild replaces whatever the file holds, so the commit is measured against the file
+    // as it is now, not against an older read of it.
+    bool refused = false;
+    CloseDataFile(OpenDataFileForReadEx(targets[i], &refused));
+    if (refused || CommitScratchFile(scratch[i], targets[i]) != 0) plat::DeleteFile(scratch[i]);
   }
 }
 

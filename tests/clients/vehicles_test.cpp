@@ -160,3 +160,27 @@ TEST_F(VehiclesTest, ClientVehicleRowsListLiveVehiclesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+class VehiclePickTest : public DataDirTest {
+ protected:
+  void SetUp() override {
+    DataDirTest::SetUp();
+    TempFileName = ChooseTempFileName();
+  }
+};
+
+TEST_F(VehiclePickTest, ClientWithOnlyDeletedVehiclesHasNoneToPick) {
+  int f = OpenDataFileForWrite("1001.wsc");
+  WriteRecord(f, "nA");
+  WriteRecord(f, "RDEL" + std::string(1, '\x86') + "Ford");
+  CloseDataFile(f);
+  std::string rego = "old";
+  EXPECT_EQ(PickClientVehicle("1001.wsc", rego), 0);
+  EXPECT_EQ(rego, "");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Client has no vehicles");
+}
+
+}  // namespace
