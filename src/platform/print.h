@@ -75,6 +75,11 @@ bool PrintBitmapSize(const std::string& path, int* width, int* height);
 // Stretches the bitmap onto (x, y, w, h); stored without loss in a PDF. False when unreadable.
 bool PrintBitmap(PrintDevice* dev, int x, int y, int w, int h, const std::string& path);
 
+// The page of the running job as a drawing context (draw.h), so the drawing operations of windows
+// work on it too, in device units. Valid until the job ends; 0 outside a job and on the
+// recording printer. The drawing contexts belong to the interface thread: use it only there.
+int PrintPageDc(PrintDevice* dev);
+
 // Windows MulDiv: a × b / c from a 64-bit product, rounded half away from zero; -1 when c is 0.
 int MulDiv(int a, int b, int c);
 

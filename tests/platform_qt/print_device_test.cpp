@@ -2,9 +2,14 @@
 // printers that cannot be opened.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "platform/draw.h"
 #include "platform/print.h"
 #include "platform/qt/print_backend.h"
 
@@ -65,6 +70,37 @@ TEST(PrintDevice, JustificationSharesGoToTheFirstBlanks) {
   } cases[] = {{7, 3, {3, 2, 2}}, {6, 3, {2, 2, 2}}, {-5, 2, {-3, -2}}, {5, 0, {}}};
   for (const Case& c : cases)
     for (int i = 0; i < c.blanks; ++i) EXPECT_EQ(plat::JustifyShare(c.extra, c.blanks, i), c.shares[i]);
+}
+
+TEST(PrintDevice, ThePageIsADrawingContextToo) {
+  char tmpl[] = "/tmp/bvpdf-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  plat::SetPdfOutputDirectory(dir);
+  plat::PrintDevice* dev = plat::OpenPrinter(plat::PdfPrinterName);
+  ASSERT_NE(dev, nullptr);
+  EXPECT_EQ(plat::PrintPageDc(dev), 0);
+  ASSERT_TRUE(plat::PrintStartDoc(dev, "Brenvale"));
+  ASSERT_TRUE(plat::PrintStartPage(dev));
+  plat::Dc dc = plat::PrintPageDc(dev);
+  ASSERT_NE(dc, 0);
+  plat::TextOut(dc, 300, 300, "Drawn through the context");
+  plat::PrintText(dev, 300, 600, "Drawn by the device", plat::PrintAlignLeft);
+  ASSERT_TRUE(plat::PrintEndPage(dev));
+  ASSERT_TRUE(plat::PrintEndDoc(dev));
+  plat::ClosePrinter(dev);
+  std::string pdf = plat::LastPdfOutputFile();
+  ASSERT_EQ(pdf.rfind(dir, 0), 0u);
+  std::string out;
+  if (FILE* p = popen(("pdftotext '" + pdf + "' -").c_str(), "r")) {
+    char buf[1024];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  EXPECT_NE(out.find("Drawn through the context"), std::string::npos) << out;
+  EXPECT_NE(out.find("Drawn by the device"), std::string::npos) << out;
+  plat::SetPdfOutputDirectory("");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

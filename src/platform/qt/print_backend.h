@@ -25,6 +25,7 @@ class PrintBackend {
   virtual void Line(int x1, int x2, int y, int penWidth) = 0;
   virtual void FillRect(int left, int top, int right, int bottom, unsigned rgb) = 0;
   virtual bool Bitmap(int x, int y, int w, int h, const std::string& path) = 0;
+  virtual int PageDc() { return 0; }
 };
 
 // The recording printers (print_recording.cpp).

@@ -113,6 +113,8 @@ bool PrintBitmap(PrintDevice* dev, int x, int y, int w, int h, const std::string
   return dev && w > 0 && h > 0 && dev->backend->Bitmap(x, y, w, h, path);
 }
 
+int PrintPageDc(PrintDevice* dev) { return dev && dev->inDoc ? dev->backend->PageDc() : 0; }
+
 int MulDiv(int a, int b, int c) {
   if (c == 0) return -1;
   long long p = (long long)a * b;

@@ -147,7 +147,12 @@ class QtBackend : public PrintBackend {
     return true;
   }
   bool EndPage() override { return painter_.isActive() && printer_.printerState() != QPrinter::Error; }
+  void ReleasePageDc() {
+    if (pageDc_) ReleaseDc(pageDc_);
+    pageDc_ = 0;
+  }
   bool EndDoc() override {
+    ReleasePageDc();
     bool ok = painter_.end() && printer_.printerState() != QPrinter::Error;
     if (pdf_) {
       ok = ok && QFileInfo(Q(pdfPath_)).size() > 0;
@@ -157,6 +162,7 @@ class QtBackend : public PrintBackend {
     return ok;
   }
   void AbortDoc() override {
+    ReleasePageDc();
     printer_.abort();
     if (painter_.isActive()) painter_.end();
     if (pdf_ && !pdfPath_.empty()) QFile::remove(Q(pdfPath_));
@@ -225,6 +231,14 @@ class QtBackend : public PrintBackend {
     if (!painter_.isActive()) return;
     painter_.fillRect(QRect(left, top, right - left, bottom - top), QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255));
   }
+  int PageDc() override {
+    if (!painter_.isActive() || !IsUiThread()) return 0;
+    if (!pageDc_) {
+      QRectF paper = printer_.paperRect(QPrinter::DevicePixel);
+      pageDc_ = qtb::WrapPainter(&painter_, printer_.resolution(), (int)paper.width(), (int)paper.height());
+    }
+    return pageDc_;
+  }
   bool Bitmap(int x, int y, int w, int h, const std::string& path) override {
     QImage image = CachedBitmap(path);
     if (image.isNull() || !painter_.isActive()) return false;
@@ -255,6 +269,7 @@ class QtBackend : public PrintBackend {
   QPrinter printer_;
   QPainter painter_;
   std::string pdfPath_;
+  Dc pageDc_ = 0;
   bool firstPage_ = true;
   QFont defaultFont_;
   std::map<int, QFont> fonts_;
