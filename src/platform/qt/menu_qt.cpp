@@ -257,6 +257,21 @@ class BarWidget : public QWidget {
 };
 
 void DropMenu::keyPressEvent(QKeyEvent* e) {
+  // Left and Right move along the bar, as they do in the platform's menus (Right opens a
+  // submenu first when the active item has one).
+  if (bar_ && (e->key() == Qt::Key_Left || (e->key() == Qt::Key_Right && !(activeAction() && activeAction()->menu())))) {
+    int count = MenuItemCount(bar_->menu());
+    int p = barPosition_;
+    for (int step = 0; step < count; ++step) {
+      p = (p + (e->key() == Qt::Key_Left ? count - 1 : 1)) % count;
+      if (GetSubMenu(bar_->menu(), p)) break;
+    }
+    QPointer<BarWidget> bar(bar_);
+    QMetaObject::invokeMethod(bar_, [bar, p] {
+      if (bar) bar->SwitchTo(p);
+    }, Qt::QueuedConnection);
+    return;
+  }
   QString t = e->text();
   if (t.size() == 1 && t.at(0).isLetterOrNumber() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     QChar c = t.at(0).toLower();
