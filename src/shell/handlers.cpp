@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/indexfiles.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
@@ -10,6 +11,7 @@
 #include "shell/company.h"
 #include "shell/password_dialogs.h"
 #include "shell/taxinfo.h"
+#include "ui/progress.h"
 
 namespace {
 using Args = std::vector<std::string>;
@@ -29,6 +31,7 @@ const Binding kBindings[] = {
     {"CompanyLogo", [](const Args&) { CompanyLogo(); }},
     {"ChangePassword", [](const Args&) { ChangePassword(); }},
     {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
+    {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
 };
 }  // namespace
 
