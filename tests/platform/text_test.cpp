@@ -38,7 +38,7 @@ TEST(CaseTables, UpperAndLowerPairs) {
     EXPECT_EQ(plat::UpperChar(p.lower), p.upper) << int(p.lower);
     EXPECT_EQ(plat::LowerChar(p.upper), p.lower) << int(p.upper);
   }
-  for (unsigned char same : {0xF7, 0xD7, 0xDF, 0xB5, 0x86, 0x87, '1', ' '}) {
+  for (int same : {0xF7, 0xD7, 0xDF, 0xB5, 0x86, 0x87, int('1'), int(' ')}) {
     EXPECT_EQ(plat::UpperChar(same), same) << int(same);
     EXPECT_EQ(plat::LowerChar(same), same) << int(same);
   }
