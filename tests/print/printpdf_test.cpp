@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/print.h"
+#include "platform/uitest.h"
 #include "print/printengine.h"
 #include "support/testdir.h"
 
@@ -108,6 +109,25 @@ TEST_F(PdfPrintTest, ACancelledOrEmptyJobLeavesNoFile) {
   EXPECT_EQ(PrintDocumentFile("empty.tmp", ""), PrintNoPrinter);
   EXPECT_EQ(plat::LastPdfOutputFile(), before);
   EXPECT_TRUE(plat::ListFiles(homeDir + "/pdf", "*.pdf").empty());
+
+  std::vector<std::string> records;
+  for (int i = 0; i < 400; ++i) records.push_back(i % 40 == 39 ? P + "P1" : "line " + std::to_string(i));
+  WriteJob(records);
+  plat::uitest::SetStallTimeoutMs(3000);
+  plat::uitest::Click(2, "Printing Statements");
+  EXPECT_EQ(PrintDocumentFile("job.tmp", "Statements"), PrintCancelled);
+  plat::uitest::ClearActions();
+  EXPECT_EQ(plat::LastPdfOutputFile(), before);
+  EXPECT_TRUE(plat::ListFiles(homeDir + "/pdf", "*.pdf").empty());
+}
+
+TEST_F(PdfPrintTest, EveryJobGetsItsOwnFile) {
+  WriteJob({"one job"});
+  ASSERT_EQ(PrintDocumentFile("job.tmp", ""), PrintDone);
+  std::string first = plat::LastPdfOutputFile();
+  ASSERT_EQ(PrintDocumentFile("job.tmp", ""), PrintDone);
+  EXPECT_NE(plat::LastPdfOutputFile(), first);
+  EXPECT_EQ(plat::ListFiles(homeDir + "/pdf", "*.pdf").size(), 2u);
 }
 
 }  // namespace

@@ -76,12 +76,14 @@ std::string NewPdfPath() {
   char stamp[32];
   snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
   std::string base = JoinPath(dir, std::string("Brenvale-") + stamp);
-  std::string path = base + ".pdf";
-  for (int n = 2; QFileInfo::exists(Q(path)); ++n) path = base + "-" + std::to_string(n) + ".pdf";
-  // Reserve the name at once, so two jobs in the same second do not share it.
-  QFile reserve(Q(path));
-  reserve.open(QIODevice::WriteOnly);
-  return path;
+  // Each name is taken by creating the file, so two jobs in the same second (the statement worker
+  // and the main thread, or two copies of the program) never share one.
+  for (int n = 1; n < 1000; ++n) {
+    std::string path = n == 1 ? base + ".pdf" : base + "-" + std::to_string(n) + ".pdf";
+    QFile reserve(Q(path));
+    if (reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
+  }
+  return base + ".pdf";
 }
 
 class QtBackend : public PrintBackend {
