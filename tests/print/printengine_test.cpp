@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/datafile.h"
@@ -442,6 +443,32 @@ TEST_F(PrintEngineTest, TheProgressWindowShowsThePageAndCancelAbortsTheJob) {
   EXPECT_EQ(PrintDocumentFile("job.tmp", "Report"), PrintDone);
   EXPECT_EQ(ProgressWindowHandle(), 0);
   EXPECT_EQ(Only(plat::RecordedPrintCalls(kPrinter), "endpage").size(), 30u);
+}
+
+TEST_F(PrintEngineTest, TwoThreadsPrintAtOnceEachOnItsOwnPrinter) {
+  WriteWholeFile("logo.bmp", MakeBmp(2, 4));
+  WriteSetting("/lgo", "logo.bmp" + P + P + "10");
+  plat::InstallRecordingPrinter("Docket", Caps600());
+  WriteSetting("/prd", "Docket");
+  WriteJob({P + "Hstatement", P + "P1", "more", P + "P1"}, "worker.tmp");
+  WriteJob({P + "Hdocket", P + "P0"}, "main.tmp");
+  const int jobs = 20;
+  int workerDone = 0;
+  // The docket flag of the main thread does not send the worker's statements to the docket printer.
+  DocketPrinterFlag = 1;
+  std::thread worker([&] {
+    for (int i = 0; i < jobs; ++i) workerDone += PrintDocumentFile("worker.tmp", "") == PrintDone;
+  });
+  int mainDone = 0;
+  for (int i = 0; i < jobs; ++i) mainDone += PrintDocumentFile("main.tmp", "") == PrintDone;
+  worker.join();
+  DocketPrinterFlag = 0;
+  EXPECT_EQ(workerDone, jobs);
+  EXPECT_EQ(mainDone, jobs);
+  EXPECT_EQ(Only(plat::RecordedPrintCalls(kPrinter), "enddoc").size(), (size_t)jobs);
+  EXPECT_EQ(Only(plat::RecordedPrintCalls(kPrinter), "bitmap").size(), (size_t)jobs);
+  EXPECT_EQ(Only(plat::RecordedPrintCalls("Docket"), "enddoc").size(), (size_t)jobs);
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace
