@@ -1,6 +1,8 @@
 #include "core/indexfiles.h"
 
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/datafile.h"
@@ -76,6 +78,31 @@ class IndexLock {
 
  private:
   int fd_ = -1;
+};
+
+// Tells, from a stored (scrambled) index line, whether its field 1 is the client number. The
+// scrambler works byte by byte with offsets that depend only on the line's length and the byte's
+// place, so the client number followed by either separator has one scrambled form per length.
+class ScrambledClientPrefix {
+ public:
+  explicit ScrambledClientPrefix(const std::string& number) : number_(number) {}
+  bool Matches(const std::string& stored) {
+    size_t k = number_.size(), n = stored.size();
+    if (k == 0 || n < k) return false;
+    if (n == k) return UnscrambleRecord(stored) == number_;
+    auto it = forms_.find(n);
+    if (it == forms_.end()) {
+      std::string filler(n - k - 1, 'a');
+      std::string a = ScrambleRecord(number_ + FieldSeparator + filler).substr(0, k + 1);
+      std::string b = ScrambleRecord(number_ + SegmentSeparator + filler).substr(0, k + 1);
+      it = forms_.emplace(n, std::make_pair(a, b)).first;
+    }
+    return stored.compare(0, k + 1, it->second.first) == 0 || stored.compare(0, k + 1, it->second.second) == 0;
+  }
+
+ private:
+  std::string number_;
+  std::unordered_map<size_t, std::pair<std::string, std::string>> forms_;
 };
 
 }  // namespace
@@ -236,11 +263,14 @@ void UpdateClientIndexes(const std::string& clientFile) {
       CloseDataFile(in);
       continue;
     }
+    // The other clients' lines are copied as stored, without unscrambling and scrambling
+    // them again: only the line's first bytes are compared, in their scrambled form.
+    ScrambledClientPrefix prefix(number);
     std::string line;
     while (DataFileHasMore(in)) {
-      ReadRecord(in, line);
-      if (line.empty() || IndexLineIsClient(line, number)) continue;
-      WriteRecord(out, line);
+      ReadTextLine(in, line);
+      if (line.empty() || prefix.Matches(line)) continue;
+      WriteTextLine(out, line);
     }
     CloseDataFile(in);
     if (!lines[i].empty()) WriteRecord(out, lines[i]);
