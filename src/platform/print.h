@@ -92,6 +92,8 @@ void RemoveRecordingPrinters();
 // Makes one step fail on that printer whenever it is reached: "open", "startdoc", "startpage",
 // "endpage", "enddoc"; "" clears.
 void SetRecordingPrinterFailure(const std::string& name, const std::string& step);
+// Makes that recording printer the system's default printer ("" gives the real default back).
+void SetRecordingPrinterAsDefault(const std::string& name);
 // What PrinterJobCount answers for that printer.
 void SetRecordingPrinterJobCount(const std::string& name, int jobs);
 

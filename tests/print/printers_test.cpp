@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,41 @@ TEST_F(PrinterDialogTest, StartUpKeepsAStoredPrinter) {
   WriteSetting("/prn", "");
   InitDefaultPrinter();
   EXPECT_EQ(ReadSetting("/prn"), plat::SystemDefaultPrinter());
+}
+
+TEST_F(PrinterDialogTest, TheSystemDefaultStandsInForAnEmptySetting) {
+  plat::InstallRecordingPrinter("Office Laser", Caps());
+  plat::SetRecordingPrinterAsDefault("Office Laser");
+  ut::Call(Look, nullptr, "Select Default Printer");
+  ut::Click(2);
+  SelectPrinter(0);
+  EXPECT_EQ(ut::FindControl(seen, OptionId("Office Laser"))->checked, 1);
+  EXPECT_EQ(ReadSetting("/prn"), "");
+  InitDefaultPrinter();
+  EXPECT_EQ(ReadSetting("/prn"), "Office Laser");
+
+  // No system default: start-up stores nothing.
+  plat::SetRecordingPrinterAsDefault("");
+  WriteSetting("/prn", "");
+  if (plat::SystemDefaultPrinter().empty()) {
+    InitDefaultPrinter();
+    EXPECT_EQ(ReadSetting("/prn"), "");
+  }
+}
+
+TEST_F(PrinterDialogTest, NamesDifferingInCaseAreBothListedSideBySide) {
+  plat::InstallRecordingPrinter("BETA", Caps());
+  ut::Call(Look, nullptr, "Select Default Printer");
+  ut::Click(2);
+  SelectPrinter(0);
+  std::vector<std::string> shown;
+  for (int id = 101; const ut::ControlInfo* c = ut::FindControl(seen, id); ++id) shown.push_back(c->text);
+  auto beta = std::find(shown.begin(), shown.end(), "beta");
+  auto upper = std::find(shown.begin(), shown.end(), "BETA");
+  ASSERT_NE(beta, shown.end());
+  ASSERT_NE(upper, shown.end());
+  EXPECT_EQ(std::abs(int(beta - upper)), 1);
+  EXPECT_EQ(shown.front(), "Alpha");
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ class PrintBackend {
 std::unique_ptr<PrintBackend> OpenRecordingBackend(const std::string& name, bool* known);
 std::vector<std::string> RecordingPrinterNames();
 int RecordingPrinterJobs(const std::string& name, bool* known);
+// The recording printer set as the system default; false when none is.
+bool RecordingDefaultPrinter(std::string* name);
 // CUPS printers and the PDF printer (print_qt.cpp).
 std::unique_ptr<PrintBackend> OpenQtBackend(const std::string& name);
 

@@ -25,7 +25,8 @@ std::vector<std::string> ListPrinters() {
 }
 
 std::string SystemDefaultPrinter() {
-  std::string name = QtDefaultPrinterName();
+  std::string name;
+  if (!RecordingDefaultPrinter(&name)) name = QtDefaultPrinterName();
   // The profile entry this stands for held at most 100 characters.
   if (name.size() > 100) name.resize(100);
   return name;

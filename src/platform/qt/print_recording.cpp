@@ -18,6 +18,7 @@ struct RecordingPrinter {
 
 std::mutex g_mutex;
 std::vector<std::pair<std::string, RecordingPrinter>> g_printers;  // installation order
+std::string g_default;
 
 RecordingPrinter* Find(const std::string& name) {
   for (auto& p : g_printers)
@@ -181,6 +182,19 @@ void InstallRecordingPrinter(const std::string& name, const PrintCaps& caps) {
 void RemoveRecordingPrinters() {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_printers.clear();
+  g_default.clear();
+}
+
+void SetRecordingPrinterAsDefault(const std::string& name) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_default = name;
+}
+
+bool RecordingDefaultPrinter(std::string* name) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (g_default.empty() || !Find(g_default)) return false;
+  *name = g_default;
+  return true;
 }
 
 void SetRecordingPrinterFailure(const std::string& name, const std::string& step) {
