@@ -159,6 +159,20 @@ TEST_F(MainWindowTest, OpeningAMenuRefreshesItsStateAndAChoiceIsDispatched) {
   EXPECT_TRUE(plat::ChooseOpenMenuItem(102));
   Settle();
   EXPECT_EQ(Handlers(), Names{"LoadClient"});
+  EXPECT_EQ(plat::OpenPopupMenu(), 0);
+
+  // An item two submenus down (Ledger, Credit Card, Pay Credit Card, From Cash), once a credit
+  // card exists.
+  f = OpenDataFileForWrite("Ledger.wsd");
+  WriteRecord(f, "zCREDIT CARD\x87VISA\x86V\x86\x86");
+  CloseDataFile(f);
+  g_calls.clear();
+  OpenMenuByLetter('l');
+  Settle();
+  EXPECT_TRUE(plat::ChooseOpenMenuItem(543));
+  Settle();
+  ASSERT_EQ(Handlers(), Names{"NewLedgerTransfer"});
+  EXPECT_EQ(g_calls[0].args, (std::vector<std::string>{"c", "1"}));
 }
 
 struct CloseCase {

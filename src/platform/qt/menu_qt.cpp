@@ -68,6 +68,10 @@ class DropMenu : public QMenu {
 
   void Rebuild() {
     clear();
+    // The submenus of the last opening go with their actions.
+    for (QPointer<DropMenu>& sub : subs_)
+      if (sub) sub->deleteLater();
+    subs_.clear();
     MenuData* m = Find(handle_);
     if (!m) return;
     for (const ItemData& it : m->items) {
@@ -79,6 +83,7 @@ class DropMenu : public QMenu {
         sub->root_ = root_ ? root_ : this;
         sub->setEnabled(it.enabled);
         addMenu(sub);
+        subs_.push_back(sub);
       } else {
         QString text = qtb::ToQ(it.text);
         QAction* a = addAction(text);  // the tab and the key name show as the shortcut column
@@ -100,25 +105,12 @@ class DropMenu : public QMenu {
       PostMessage(owner_, WM_COMMAND, MakeWParam(id, 0), 0);
   }
 
+  // As the user reaches an item through the submenus: any enabled item below this menu.
   bool ChooseById(int id) {
-    for (QAction* a : actions()) {
-      if (auto* sub = dynamic_cast<DropMenu*>(a->menu())) {
-        if (sub->isVisible() && sub->ChooseById(id)) return true;
-        continue;
-      }
-    }
-    MenuData* m = Find(handle_);
-    if (!m) return false;
-    for (const ItemData& it : m->items) {
-      if (!it.separator && !it.sub && it.id == id) {
-        if (!it.enabled) return false;
-        Choose(id);
-        DropMenu* root = root_ ? root_ : this;
-        root->close();
-        return true;
-      }
-    }
-    return false;
+    if (!MenuOfItem(handle_, id) || !MenuItemEnabled(handle_, id)) return false;
+    Choose(id);
+    close();
+    return true;
   }
 
  protected:
@@ -131,6 +123,7 @@ class DropMenu : public QMenu {
   BarWidget* bar_;
   int barPosition_;
   DropMenu* root_ = nullptr;
+  std::vector<QPointer<DropMenu>> subs_;
 };
 
 // The menu bar: title pictures side by side; a click opens the drop-down below its title.
