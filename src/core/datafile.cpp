@@ -1,6 +1,7 @@
 #include "core/datafile.h"
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <unordered_map>
@@ -248,10 +249,12 @@ void WriteRecord(int file, const std::string& record) {
   if (file <= 0) return;
   size_t n = record.size();
   while (n > 0 && (record[n - 1] == FieldSeparator || record[n - 1] == SegmentSeparator)) --n;
-  std::string line(record, 0, n);
+  thread_local std::string line;
+  line.assign(record, 0, n);
   // A line end inside a record would split it into two damaged lines; records never hold one.
-  for (char& c : line)
-    if (c == '\r' || c == '\n') c = ' ';
+  if (std::memchr(line.data(), '\n', n) || std::memchr(line.data(), '\r', n))
+    for (char& c : line)
+      if (c == '\r' || c == '\n') c = ' ';
   ScrambleRecordInPlace(line);
   line += "\r\n";
   plat::WriteBytes(ToFd(file), line);

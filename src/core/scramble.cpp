@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/datafile.h"
 #include "core/settings.h"
@@ -29,44 +30,38 @@ struct Lcg {
 // Seed: the record's length L in bytes (as stored): state = 0x9E3779B9 xor (L * 0x85EBCA6B), mod 2^32.
 // Each byte, first to last, takes the next offset r = 1 + Draw(94), so 1 <= r <= 94.
 // Adding modulo 256 would sooner or later turn some byte into NUL, CR or LF, which a line cannot
-// hold; so the addition runs inside two cycles of byte values instead:
-//   class A: the printable ASCII bytes 0x20..0x7E (95 values), in ascending order;
-//   class B: every other byte but NUL, LF and CR: 0x01..0x09, 0x0B, 0x0C, 0x0E..0x1F, 0x7F..0xFF
-//            (158 values), in ascending order.
-// A byte at place i of its class becomes the byte at place (i + r) mod (class size). NUL, LF and CR
-// (which records never hold) are left as they are. So a scrambled line never holds NUL, CR or LF, and
-// plain printable text unscrambles to printable text and back to the same bytes.
+// hold; so the addition runs inside three cycles of byte values instead:
+//   class A: the printable ASCII bytes 0x20..0x7E (95 values);
+//   class B: 0x7F..0xFF (129 values);
+//   class C: the control bytes 0x01..0x1F but LF and CR (29 values).
+// Within a class, in ascending order, the byte at place i becomes the byte at place
+// (i + r) mod (class size). NUL, LF and CR (which records never hold) are left as they are.
+// So a scrambled line never holds NUL, CR or LF, and plain printable text unscrambles to
+// printable text that scrambles back to the same bytes.
 constexpr uint32_t kScrambleRange = 94;
 
-struct ScrambleTables {
-  unsigned char add[kScrambleRange + 1][256];
-  unsigned char sub[kScrambleRange + 1][256];
-  ScrambleTables() {
-    unsigned char a[95], b[158];
-    int na = 0, nb = 0;
-    for (int c = 1; c < 256; ++c) {
-      if (c == '\n' || c == '\r') continue;
-      if (c >= 0x20 && c <= 0x7E) a[na++] = static_cast<unsigned char>(c);
-      else b[nb++] = static_cast<unsigned char>(c);
-    }
+// Class C by table (its bytes are not contiguous); classes A and B by arithmetic.
+struct ControlTables {
+  unsigned char add[kScrambleRange + 1][32];
+  unsigned char sub[kScrambleRange + 1][32];
+  ControlTables() {
+    unsigned char c[29];
+    int nc = 0;
+    for (int b = 1; b < 0x20; ++b)
+      if (b != '\n' && b != '\r') c[nc++] = static_cast<unsigned char>(b);
     for (uint32_t r = 0; r <= kScrambleRange; ++r) {
-      for (int c = 0; c < 256; ++c) add[r][c] = sub[r][c] = static_cast<unsigned char>(c);
-      for (int i = 0; i < na; ++i) {
-        unsigned char to = a[(i + r) % na];
-        add[r][a[i]] = to;
-        sub[r][to] = a[i];
-      }
-      for (int i = 0; i < nb; ++i) {
-        unsigned char to = b[(i + r) % nb];
-        add[r][b[i]] = to;
-        sub[r][to] = b[i];
+      for (int b = 0; b < 32; ++b) add[r][b] = sub[r][b] = static_cast<unsigned char>(b);
+      for (int i = 0; i < nc; ++i) {
+        unsigned char to = c[(i + r) % nc];
+        add[r][c[i]] = to;
+        sub[r][to] = c[i];
       }
     }
   }
 };
 
-const ScrambleTables& Tables() {
-  static const ScrambleTables t;
+const ControlTables& Controls() {
+  static const ControlTables t;
   return t;
 }
 
@@ -74,29 +69,59 @@ inline uint32_t RecordSeed(size_t length) {
   return 0x9E3779B9u ^ (static_cast<uint32_t>(length) * 0x85EBCA6Bu);
 }
 
-template <bool Add>
-void Transform(std::string& s) {
-  const ScrambleTables& t = Tables();
-  Lcg g{RecordSeed(s.size())};
-  unsigned char* p = reinterpret_cast<unsigned char*>(s.data());
-  size_t n = s.size();
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t r = 1 + g.Draw(kScrambleRange);
-    p[i] = Add ? t.add[r][p[i]] : t.sub[r][p[i]];
+// The offsets depend only on the length, so each length's sequence is drawn once per thread.
+constexpr size_t kCachedLengths = 8192;
+
+const unsigned char* Offsets(size_t length) {
+  thread_local std::vector<std::vector<unsigned char>> cache;
+  thread_local std::vector<unsigned char> big;
+  std::vector<unsigned char>* v;
+  if (length < kCachedLengths) {
+    if (cache.size() <= length) cache.resize(length + 1);
+    v = &cache[length];
+    if (v->size() == length) return v->data();
+  } else {
+    v = &big;
   }
+  v->resize(length);
+  Lcg g{RecordSeed(length)};
+  for (size_t i = 0; i < length; ++i) (*v)[i] = static_cast<unsigned char>(1 + g.Draw(kScrambleRange));
+  return v->data();
 }
 
-// Settings encoder.
-// Seed: 5 decimal digits, 00000..99999, drawn afresh for every encoding from a clock-seeded generator.
-// Generator state = the seed's value xor 0x6A09E667. Each character c becomes the 3 digits of
-// c + 1 + Draw(700) (so 1..700 is added and the sum stays below 1000).
-constexpr uint32_t kSettingsRange = 700;
+// Classes A and B: one place of the cycle, written without branches so the loop vectorises.
+template <bool Add>
+inline unsigned char Cycle(unsigned char b, unsigned char r) {
+  unsigned char hi = b >= 0x7F;
+  unsigned char lo = hi ? 0x7F : 0x20;
+  unsigned char size = hi ? 129 : 95;
+  unsigned char t = static_cast<unsigned char>(b - lo);
+  if (Add) {
+    t = static_cast<unsigned char>(t + r);
+    t = t >= size ? static_cast<unsigned char>(t - size) : t;
+  } else {
+    unsigned char u = static_cast<unsigned char>(t - r);
+    t = t < r ? static_cast<unsigned char>(u + size) : u;
+  }
+  return static_cast<unsigned char>(t + lo);
+}
 
-uint32_t FreshSettingsSeed() {
-  thread_local std::mt19937 engine(static_cast<uint32_t>(
-      std::chrono::system_clock::now().time_since_epoch().count() ^
-      std::hash<std::thread::id>()(std::this_thread::get_id())));
-  return engine() % 100000u;
+template <bool Add>
+__attribute__((optimize("tree-vectorize"))) void Transform(std::string& s) {
+  unsigned char* p = reinterpret_cast<unsigned char*>(s.data());
+  size_t n = s.size();
+  const unsigned char* off = Offsets(n);
+  unsigned char low = 0;
+  for (size_t i = 0; i < n; ++i) low |= p[i] < 0x20;
+  if (!low) {
+    for (size_t i = 0; i < n; ++i) p[i] = Cycle<Add>(p[i], off[i]);
+    return;
+  }
+  const ControlTables& c = Controls();
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char b = p[i];
+    p[i] = b >= 0x20 ? Cycle<Add>(b, off[i]) : (Add ? c.add[off[i]][b] : c.sub[off[i]][b]);
+  }
 }
 
 }  // namespace
@@ -115,6 +140,23 @@ std::string UnscrambleRecord(const std::string& line) {
   Transform<false>(s);
   return s;
 }
+
+namespace {
+
+// Settings encoder.
+// Seed: 5 decimal digits, 00000..99999, drawn afresh for every encoding from a clock-seeded generator.
+// Generator state = the seed's value xor 0x6A09E667. Each character c becomes the 3 digits of
+// c + 1 + Draw(700) (so 1..700 is added and the sum stays below 1000).
+constexpr uint32_t kSettingsRange = 700;
+
+uint32_t FreshSettingsSeed() {
+  thread_local std::mt19937 engine(static_cast<uint32_t>(
+      std::chrono::system_clock::now().time_since_epoch().count() ^
+      std::hash<std::thread::id>()(std::this_thread::get_id())));
+  return engine() % 100000u;
+}
+
+}  // namespace
 
 void ScrambleSettingsText(std::string& text) {
   if (text.empty()) return;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -40,21 +41,33 @@ struct FdState {
 
 std::mutex g_tableMutex;
 std::unordered_map<int, std::unique_ptr<FdState>> g_table;
+// Bumped by every open and close: a thread's remembered entry is good while it is unchanged.
+std::atomic<unsigned long long> g_tableGeneration{0};
 
 FdState* State(int fd) {
+  thread_local int lastFd = -1;
+  thread_local unsigned long long lastGeneration = ~0ull;
+  thread_local FdState* last = nullptr;
+  unsigned long long gen = g_tableGeneration.load(std::memory_order_acquire);
+  if (fd == lastFd && gen == lastGeneration) return last;
   std::lock_guard<std::mutex> lock(g_tableMutex);
   auto it = g_table.find(fd);
   if (it == g_table.end()) it = g_table.emplace(fd, std::make_unique<FdState>()).first;
-  return it->second.get();
+  lastFd = fd;
+  lastGeneration = g_tableGeneration.load(std::memory_order_acquire);
+  last = it->second.get();
+  return last;
 }
 
 void Register(int fd) {
   std::lock_guard<std::mutex> lock(g_tableMutex);
   g_table[fd] = std::make_unique<FdState>();
+  g_tableGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::unique_ptr<FdState> Unregister(int fd) {
   std::lock_guard<std::mutex> lock(g_tableMutex);
+  g_tableGeneration.fetch_add(1, std::memory_order_acq_rel);
   auto it = g_table.find(fd);
   if (it == g_table.end()) return nullptr;
   std::unique_ptr<FdState> s = std::move(it->second);

@@ -136,7 +136,22 @@ TEST(RecordScrambler, IsFixedForever) {
   // Every data directory depends on these bytes: a change here makes existing files unreadable.
   EXPECT_EQ(ScrambleRecord("nSMITH\x86John\x87x"), "\x56\x57\x68\x3F\x35\x66\xBF\x7E\x73\x46\x36\xB6\x4B");
   EXPECT_EQ(ScrambleRecord("Hello, World 123"), "\x7A\x7D\x76\x4D\x36\x61\x57\x5C\x66\x5A\x3F\x2C\x55\x32\x51\x48");
+  EXPECT_EQ(ScrambleRecord("\x01\x09\xFF\xFE\x7E\x1F\x80 z"), "\x18\x12\x86\x93\x48\x0E\xCD\x53\x26");
   EXPECT_EQ(ScrambleRecord(""), "");
+}
+
+TEST(RecordScrambler, EachByteScramblesAloneWhateverItsNeighbours) {
+  // Records with and without control bytes take different paths through the scrambler.
+  for (size_t n : {2, 17, 64, 333}) {
+    for (int b = 0x20; b < 256; ++b) {
+      std::string plain(n, static_cast<char>(b)), withTab = plain;
+      plain[n / 2] = ' ';
+      withTab[n / 2] = '\t';
+      std::string x = ScrambleRecord(plain), y = ScrambleRecord(withTab);
+      x[n / 2] = y[n / 2] = 0;
+      ASSERT_EQ(x, y) << b << " " << n;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
