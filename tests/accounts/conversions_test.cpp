@@ -131,4 +131,18 @@ TEST_F(ConversionsTest, AClientFileThatCannotBeReplacedKeepsLedgerAndPaymentsInS
   EXPECT_EQ(ReadSetting("pay"), "x");
 }
 
+TEST_F(ConversionsTest, ALedgerThatCannotBeWrittenLeavesTheClientFileUnconverted) {
+  WriteRecords("1001.wsc", {"nA", Banked("20200101", "10.00", "x")});
+  WriteRecords(LedgerFileName, {"p20200101" + S + "10.00" + S + S + "x"});
+  int holder = 0;
+  ASSERT_EQ(plat::OpenShared(LedgerFileName, &holder), plat::OpenOk);
+  EXPECT_EQ(UpgradePayments(), 1);
+  plat::CloseFile(holder);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages[0].text.find(LedgerFileName), std::string::npos);
+  EXPECT_EQ(GetField(ReadRecords("1001.wsc")[1], 9), "x");
+  EXPECT_EQ(LedgerDeposits(), (std::vector<std::string>{"x"}));
+  EXPECT_EQ(ReadSetting("pay"), "");
+}
+
 }  // namespace
