@@ -102,8 +102,12 @@ TEST_F(CompanyTest, LogoDialogFileNotFoundRetryThenCancel) {
   EXPECT_EQ(ReadSetting("/lgo"), "old.bmp" + P);
 }
 
+ut::DialogInfo g_seen;
+void Look(void*) { g_seen = ut::OpenDialogs().back(); }
+
 TEST_F(CompanyTest, CompanyDetailsDialogStoresOnOk) {
   BusinessIdCaption = "GST No";
+  ut::Call(Look, nullptr, "Company Details");
   WriteSetting("cpy", "Old Name" + P + P + "Street");
   ut::TypeText(101, "Acme Motors", "Company Details");
   ut::TypeText(109, "12 345", "Company Details");
@@ -113,6 +117,11 @@ TEST_F(CompanyTest, CompanyDetailsDialogStoresOnOk) {
   EXPECT_NE(f[1].find("Acme Motors"), std::string::npos);
   EXPECT_EQ(f[3], "Street");
   EXPECT_EQ(f[9], "12 345");
+  // The business ID's label is the current caption.
+  bool captionShown = false;
+  for (const ut::ControlInfo& c : g_seen.controls) captionShown |= c.text == "GST No";
+  EXPECT_TRUE(captionShown);
+  EXPECT_EQ(g_seen.width, 250);
 
   std::string before = ReadSetting("cpy");
   ut::Click(2, "Company Details");
