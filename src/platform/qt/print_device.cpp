@@ -37,8 +37,10 @@ int PrinterJobCount(const std::string& name) {
   int jobs = RecordingPrinterJobs(name, &known);
   if (known) return jobs;
   if (name.empty() || name == PdfPrinterName) return 0;
+  // An instance ("queue/instance") prints through its queue.
+  std::string queue = name.substr(0, name.find('/'));
   cups_job_t* list = nullptr;
-  int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, name.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+  int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
   if (list) cupsFreeJobs(n, list);
   return n > 0 ? n : 0;
 }
