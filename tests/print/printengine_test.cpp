@@ -44,6 +44,7 @@ class PrintEngineTest : public DataDirTest {
   void TearDown() override {
     plat::RemoveRecordingPrinters();
     DocketPrinterFlag = 0;
+    BusinessIdCaption = "ABN";
     DataDirTest::TearDown();
   }
   void WriteJob(const std::vector<std::string>& records, const std::string& name = "job.tmp") {

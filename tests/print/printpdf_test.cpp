@@ -8,6 +8,7 @@
 #include "core/datafile.h"
 #include "core/printfile.h"
 #include "core/settings.h"
+#include "core/tax.h"
 #include "platform/files.h"
 #include "platform/print.h"
 #include "platform/uitest.h"
@@ -39,6 +40,7 @@ class PdfPrintTest : public DataDirTest {
     DataDirTest::SetUp();
     plat::SetPdfOutputDirectory(homeDir + "/pdf");
     WriteSetting("/prn", plat::PdfPrinterName);
+    BusinessIdCaption = "ABN";
   }
   void TearDown() override {
     plat::SetPdfOutputDirectory("");

@@ -26,6 +26,7 @@ class CompanyTest : public DataDirTest {
   void TearDown() override {
     EXPECT_EQ(ut::StallCount(), 0);
     ut::ClearActions();
+    BusinessIdCaption = "ABN";
     DataDirTest::TearDown();
   }
 };
