@@ -10,6 +10,7 @@
 #include "core/record.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 std::string TempFileName;
 
@@ -43,13 +44,25 @@ struct ReadMark {
 constexpr int64_t kReadMarkMs = 30000;
 thread_local std::unordered_map<std::string, ReadMark> t_readMarks;
 
+// Marks are kept by full path: the current directory may change between two steps.
+std::string MarkKey(const std::string& name) {
+  std::string n = plat::ResolveName(name);
+  return !n.empty() && n[0] == '/' ? n : plat::JoinPath(plat::CurrentDirectory(), n);
+}
+
 void MarkRead(const std::string& name, const plat::FileIdentity& identity) {
   if (t_readMarks.size() > 256) t_readMarks.clear();
-  t_readMarks[plat::ResolveName(name)] = ReadMark{identity, plat::MonotonicMs()};
+  t_readMarks[MarkKey(name)] = ReadMark{identity, plat::MonotonicMs()};
+}
+
+// Our own direct write of the target makes an earlier read of it no measure of other changes.
+void ForgetRead(const std::string& name) {
+  if (!t_readMarks.empty()) t_readMarks.erase(MarkKey(name));
 }
 
 bool TakeReadMark(const std::string& target, plat::FileIdentity* identity) {
-  auto it = t_readMarks.find(plat::ResolveName(target));
+  if (t_readMarks.empty()) return false;
+  auto it = t_readMarks.find(MarkKey(target));
   if (it == t_readMarks.end()) return false;
   bool fresh = plat::MonotonicMs() - it->second.atMs <= kReadMarkMs;
   *identity = it->second.identity;
@@ -222,6 +235,7 @@ int OpenDataFileForWrite(const std::string& name) {
     return 0;
   }
   NoteWriter(fd, plat::ResolveName(name));
+  ForgetRead(name);
   return ToNumber(fd);
 }
 
@@ -231,6 +245,7 @@ int OpenDataFileForAppend(const std::string& name) {
   int fd = -1;
   if (plat::OpenExclusiveAppend(name, &fd) != plat::OpenOk) return 0;
   NoteWriter(fd, plat::ResolveName(name));
+  ForgetRead(name);
   return ToNumber(fd);
 }
 

@@ -407,6 +407,25 @@ TEST_F(DataFileTest, ACommitAfterAnotherWorkstationsCommitDoesNotDropItsChange) 
   EXPECT_EQ(ReadAll("C.wsd"), (std::vector<std::string>{"base", "theirs", "ours"}));
 }
 
+TEST_F(DataFileTest, AnEarlierReadInAnotherDirectoryOrOurOwnWriteDoesNotRefuseACommit) {
+  WriteAll("X.wsd", {"a"});
+  ReadAll("X.wsd");
+  std::string other = dataDir + "/other";
+  ASSERT_TRUE(plat::MakeDirectory(other));
+  ASSERT_TRUE(plat::SetCurrentDirectory(other));
+  WriteWholeFile("X.wsd", ScrambleRecord("b") + "\r\n");
+  TempFileName = ChooseTempFileName();
+  WriteAll(TempFileName, {"c"});
+  EXPECT_EQ(CommitTempFile("X.wsd"), 0);
+  EXPECT_EQ(ReadAll("X.wsd"), std::vector<std::string>{"c"});
+  int f = OpenDataFileForAppend("X.wsd");  // read above, then changed by ourselves
+  WriteRecord(f, "d");
+  CloseDataFile(f);
+  WriteAll(TempFileName, {"e"});
+  EXPECT_EQ(CommitTempFile("X.wsd"), 0);
+  EXPECT_TRUE(messages.empty());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Two processes
 
