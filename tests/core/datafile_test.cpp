@@ -16,6 +16,7 @@
 #include "core/record.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "support/testdir.h"
 
 namespace {
