@@ -37,7 +37,7 @@ QPixmap PixmapOf(const ItemData& it, QColor text, QColor back) {
     for (int x = 0; x < it.bitmapWidth; ++x) {
       unsigned c = it.bitmapPixels[y * it.bitmapWidth + x];
       int lightness = ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255);
-      img.setPixel(x, y, (lightness < 384 ? text : back).rgb());
+      img.setPixel(x, y, (lightness < 600 ? text : back).rgb());
     }
   return QPixmap::fromImage(img);
 }
