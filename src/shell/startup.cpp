@@ -1,13 +1,37 @@
 #include "shell/startup.h"
 
+#include <string>
+#include <vector>
+
 #include "core/datafile.h"
+#include "core/dates.h"
+#include "core/indexfiles.h"
 #include "core/message.h"
+#include "core/picklist_build.h"
+#include "core/tax.h"
 #include "core/version.h"
 #include "platform/files.h"
+#include "platform/instance.h"
 #include "platform/paths.h"
+#include "platform/session.h"
+#include "platform/window.h"
+#include "print/printers.h"
+#include "shell/dataversion.h"
+#include "shell/dispatch.h"
 #include "shell/mainwindow.h"
+#include "shell/startup_cleanup.h"
+#include "ui/metrics.h"
 
 std::string StartDirectory;
+std::string InstanceName = "brenvale";
+
+namespace {
+
+void CallIfBuilt(const std::string& handler, const std::vector<std::string>& args) {
+  if (FindCommandHandler(handler)) CallCommandHandler(handler, args);
+}
+
+}  // namespace
 
 int AnswerVersionRequest(int argc, char** argv) {
   if (argc != 2 || std::string(argv[1]) != "Ver") return 0;
@@ -30,11 +54,97 @@ int SettleDataDirectory(const std::string& programDirectory) {
   if (ChangeToProgramDirectory(programDirectory) == 0) return 0;
   std::string fallback = plat::MapWindowsPath("C:\\BVAUTO\\");
   if (plat::MakeDirectory(fallback) && plat::SetCurrentDirectory(fallback)) return 0;
+  // The message box is installed with the metrics, long after this step.
+  InitUiMetrics();
   ShowMessage(std::string(ProductName) + " data directory not found. Aborting ...", "o", "Error");
   return 1;
 }
 
 void ChooseScratchFile() { TempFileName = ChooseTempFileName(); }
+
+int ClaimOneCopy() {
+  if (plat::ClaimSingleInstance(InstanceName) == 0) return 0;
+  // The name drawn in step 3 was reserved by creating the file; this copy never uses it.
+  if (!TempFileName.empty()) plat::DeleteFile(TempFileName);
+  return 1;
+}
+
+void LoadLabelsAndMetrics() {
+  LoadTaxLabels();
+  InitUiMetrics();
+}
+
+void BuildDerivedFiles() {
+  BuildPickLists();
+  if (!plat::FileExists(plat::ResolveName(IndexFileName))) RebuildIndexes();
+}
+
+void ActivateMainWindow() {
+  plat::Hwnd hwnd = plat::MainWindowHandle();
+  if (!hwnd) return;
+  if (plat::IsWindowMinimised(hwnd)) {
+    // Back to the state it was minimised from.
+    if (plat::IsWindowMaximised(hwnd))
+      plat::ShowWindowMaximised(hwnd);
+    else
+      plat::RestoreWindow(hwnd);
+  }
+  plat::BringWindowToFront(hwnd);
+}
+
+void ShowMainWindowAtStart() {
+  InitDefaultPrinter();  // the status strip shows the printer from the first paint on
+  ShowMainWindow();
+  plat::ServeInstanceActivation(ActivateMainWindow);
+  plat::RefuseSessionEndWhileRunning();
+}
+
+void ShowRemindersDue() { CallIfBuilt("ShowVehicleReminders", {"0", "", "", TodayYmd()}); }
+void SetSpellingSettingsFile() { CallIfBuilt("SpellSetIniFile", {"ssce.ini"}); }
+void CloseConversionTableWindow() { CallIfBuilt("CloseConversionTable", {}); }
+void MonthlySnapshotAtExit() { CallIfBuilt("AutoBackupSnapshot", {}); }
+
+void StartOfDayChecks() {
+  // 13. The data version: first run, conversions, index rebuild, version messages.
+  CheckDataVersion();
+  // 14. The obsolete creditor file joins the ledger.
+  MergeCreditorFile();
+  // 15. The spelling engine's settings file.
+  SetSpellingSettingsFile();
+  // 16. The reminders due today.
+  ShowRemindersDue();
+}
+
+int StartUpToMainWindow(bool claimOneCopy) {
+  // 4. The one-time clean-up of the derived pick lists.
+  OneTimePickListCleanup();
+  // 5. One copy per computer: a later copy brings the first forward and ends.
+  if (claimOneCopy && ClaimOneCopy() != 0) return 0;  // the normal end of a second copy
+  // 6. Scratch files and the in-use list left by earlier runs.
+  DeleteLeftovers();
+  // 7. Labels and metrics.
+  LoadLabelsAndMetrics();
+  // 9. Derived files (8, the placement, is read with the window).
+  BuildDerivedFiles();
+  // 8, 10, 11. Placement, menu and window.
+  if (int failed = CreateMainWindow()) return failed;
+  // 12. Printer, show and paint.
+  ShowMainWindowAtStart();
+  return MainWindowShown;
+}
+
+int ShutDown() {
+  // 18. The modeless Conversion Table goes with the main window.
+  CloseConversionTableWindow();
+  // 19. The date timer stopped with the message loop (RunMainMessageLoop).
+  // 20. The monthly snapshot.
+  MonthlySnapshotAtExit();
+  // 21. Back to the directory the program was started in.
+  if (!TempFileName.empty()) plat::DeleteFile(TempFileName);
+  plat::ReleaseSingleInstance();
+  if (!StartDirectory.empty()) plat::SetCurrentDirectory(StartDirectory);
+  return 0;
+}
 
 int ProgramMain(int argc, char** argv) {
   // 1. The version request.
@@ -43,5 +153,15 @@ int ProgramMain(int argc, char** argv) {
   if (SettleDataDirectory(plat::ProgramDirectory()) != 0) return 1;
   // 3. The scratch file.
   ChooseScratchFile();
-  return RunMainWindow();
+  // 4 to 12.
+  int code = StartUpToMainWindow();
+  if (code != MainWindowShown) {
+    if (!TempFileName.empty()) plat::DeleteFile(TempFileName);
+    return code;
+  }
+  // 13 to 16.
+  StartOfDayChecks();
+  // 17. The message loop, until the close sequence posts the quit request.
+  RunMainMessageLoop();
+  return ShutDown();
 }

@@ -1,5 +1,7 @@
-// The program's start and end: the "Ver" answer, the data directory, the scratch file, then
-// the rest of the start-up, the message loop and the shut-down steps.
+// The program's start and end, step by step: the "Ver" answer, the data directory, the scratch
+// file, the one-time clean-up, one copy per computer, the leftovers, labels and metrics, the
+// derived files, the main window, the start-of-day checks, the message loop and the shut-down.
+// Each step is a function of its own, so tests and benchmarks can run a part of the sequence.
 #pragma once
 #include <string>
 
@@ -7,6 +9,8 @@ int ProgramMain(int argc, char** argv);
 
 // The current directory when the program started; made current again at the end.
 extern std::string StartDirectory;
+// The name of the one-copy lock and socket ("brenvale"); tests choose their own.
+extern std::string InstanceName;
 
 // Step 1: when the arguments are exactly "Ver", writes the version file and returns 1; else 0.
 int AnswerVersionRequest(int argc, char** argv);
@@ -16,3 +20,36 @@ int ChangeToProgramDirectory(const std::string& programDirectory);
 int SettleDataDirectory(const std::string& programDirectory);
 // Step 3: draws and reserves TempFileName.
 void ChooseScratchFile();
+// Step 4 is OneTimePickListCleanup (startup_cleanup.h).
+// Step 5: 0 when this is the only copy; 1 when another copy runs (it has been asked to come to
+// the front, and this copy's scratch file is given back).
+int ClaimOneCopy();
+// Step 6 is DeleteLeftovers (startup_cleanup.h).
+// Step 7: the tax labels and the dialog metrics.
+void LoadLabelsAndMetrics();
+// Step 9: the missing pick lists, and the index files when "Index" is missing. (Step 8, the
+// placement, is read by CreateMainWindow.)
+void BuildDerivedFiles();
+// Steps 8, 10 and 11: CreateMainWindow (mainwindow.h); 0, or the exit code 2 or 3.
+// Step 12: the default printer, then the window shown and painted; later copies and the
+// desktop's session end reach it from here on.
+void ShowMainWindowAtStart();
+// Steps 13 to 16: the data version, the obsolete creditor file, the spelling engine's settings
+// file and the reminders due.
+void StartOfDayChecks();
+// Steps 4 to 12 in order (5 only when claimOneCopy): MainWindowShown, or the exit code to end
+// with (0 for a second copy, 2 or 3 when the window could not be made).
+constexpr int MainWindowShown = -1;
+int StartUpToMainWindow(bool claimOneCopy = true);
+// Steps 18 to 21 after the message loop; returns the exit code 0.
+int ShutDown();
+
+// A later copy's request: the main window to the front, restored when it is minimised.
+void ActivateMainWindow();
+
+// Start-up reaches features of their own through the handler table (dispatch.h): while a
+// feature's handler is not bound these do nothing.
+void ShowRemindersDue();           // "ShowVehicleReminders" mode 0, today
+void SetSpellingSettingsFile();    // "SpellSetIniFile" "ssce.ini"
+void CloseConversionTableWindow(); // "CloseConversionTable"
+void MonthlySnapshotAtExit();      // "AutoBackupSnapshot"
