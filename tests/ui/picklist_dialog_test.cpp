@@ -6,6 +6,7 @@
 #include "platform/dialog.h"
 #include "platform/uitest.h"
 #include "support/testdir.h"
+#include "ui/dialogs.h"
 #include "ui/listrows.h"
 #include "ui/metrics.h"
 
@@ -303,4 +304,53 @@ TEST_F(PickerTest, SortByChoiceIsRememberedAndItemsComeBackSorted) {
   EXPECT_EQ(PickFromList("Catalogue", header, items, "100,200", 1, 1), 0);
   EXPECT_EQ(ut::FindControl(again.dialog, 103)->items[0].substr(0, 4), "Axle");
   EXPECT_EQ(ut::FindControl(again.dialog, 104)->selection, 1);
+}
+
+TEST_F(PickerTest, ArrowKeysInTheSearchBoxMoveTheList) {
+  std::vector<std::string> items = Items({"One", "Two", "Three"});
+  Seen seen;
+  ut::TypeText(101, "");
+  ut::PressKey(plat::VK_DOWN);
+  ut::PressKey(plat::VK_DOWN);
+  ut::Call(SeeList, &seen);
+  ut::PressKey(plat::VK_RETURN);  // Enter is OK
+  EXPECT_EQ(PickFromList("Pick", "", items, "100", 1, 0), 3);
+  EXPECT_EQ(seen.selection, 2);
+  EXPECT_TRUE(ut::FindControl(seen.dialog, 101)->focused);
+}
+
+namespace {
+struct HistoryRun {
+  std::vector<int> codes;
+};
+void RunHistoryDialog(HistoryRun& run, int expected) {
+  plat::Hwnd dlg = plat::CreateDialog("History", 300, 200, HistoryListDialogProc);
+  AddOwnerDrawList(dlg, 103, {"", "/20240101\x86" "A", "/20240202\x86" "B"}, 15, 15, 200, 5);
+  plat::AddControl(dlg, plat::CtlButton, 105, "&View Invoice", 15, 170, 70, 16);
+  plat::AddControl(dlg, plat::CtlButton, 106, "&Print", 90, 170, 70, 16);
+  plat::AddControl(dlg, plat::CtlDefButton, 1, "OK", 165, 170, 70, 16);
+  SetListColumnSpec(dlg, "65C,100");
+  plat::ShowDialog(dlg);
+  for (int i = 0; i < 5000 && static_cast<int>(run.codes.size()) < expected; i++) {
+    int cmd = 0;
+    WaitDialogCommand(dlg, cmd);
+    if (cmd != 0) run.codes.push_back(cmd);
+  }
+  ForgetListColumnSpec(dlg);
+  plat::DestroyWindow(dlg);
+}
+}  // namespace
+
+TEST_F(PickerTest, HistoryListsReportViewInvoice) {
+  HistoryRun run;
+  ut::Click(1, "History");
+  ut::DoubleClickRow(103, 1, "History");
+  ut::Focus(103, "History");
+  ut::PressKey(plat::VK_RETURN, false, false, "History");
+  ut::Click(106, "History");
+  ut::Click(105, "History");
+  ut::Focus(103, "History");
+  ut::TypeText(103, "k", "History");  // a typed character in the list is reported, not handled
+  RunHistoryDialog(run, 6);
+  EXPECT_EQ(run.codes, (std::vector<int>{105, 105, 105, 106, 105, -'k'}));
 }
