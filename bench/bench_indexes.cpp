@@ -1,6 +1,7 @@
 // Index rebuild and update against plain reading and copying of the same files:
 //   bench_indexes <dir>     (a data directory written by: gen_data <dir> 10000)
-// Prints the best of several runs of each and the ratios.
+// Runs alternate, so that a busy machine slows both sides of a ratio alike; the best run of
+// each counts.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,15 +17,10 @@
 namespace {
 
 template <typename F>
-double BestMs(int runs, F f) {
-  double best = 1e300;
-  for (int i = 0; i < runs; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    best = std::min(best, ms);
-  }
-  return best;
+double TimeMs(F f) {
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 long long ReadEveryRecord(const std::vector<std::string>& files) {
@@ -41,8 +37,8 @@ long long ReadEveryRecord(const std::vector<std::string>& files) {
   return bytes;
 }
 
-// The copy an update has to make anyway: every record of each index file through the reader
-// and writer into the scratch file, then the commit.
+// The copy a program makes of a record file: every record through the reader and writer into
+// the scratch file, then the commit.
 void CopyIndexFilesThroughLayer() {
   std::string record;
   for (const char* f : {IndexFileName, PaymentIndexFileName, PartIndexFileName}) {
@@ -59,9 +55,8 @@ void CopyIndexFilesThroughLayer() {
 }
 
 void CopyIndexFilesRaw() {
-  for (const char* f : {IndexFileName, PaymentIndexFileName, PartIndexFileName}) {
+  for (const char* f : {IndexFileName, PaymentIndexFileName, PartIndexFileName})
     std::filesystem::copy_file(f, std::string(f) + ".copy", std::filesystem::copy_options::overwrite_existing);
-  }
 }
 
 }  // namespace
@@ -77,23 +72,32 @@ int main(int argc, char** argv) {
     return 1;
   }
   TempFileName = ChooseTempFileName();
+
   long long bytes = 0;
-  double readMs = BestMs(5, [&] { bytes = ReadEveryRecord(files); });
-  double rebuildMs = BestMs(5, [] { RebuildIndexes(); });
+  double readMs = 1e300, rebuildMs = 1e300, listMs = 1e300;
+  for (int i = 0; i < 7; ++i) {
+    readMs = std::min(readMs, TimeMs([&] { bytes = ReadEveryRecord(files); }));
+    rebuildMs = std::min(rebuildMs, TimeMs([] { RebuildIndexes(); }));
+    listMs = std::min(listMs, TimeMs([] { plat::ListFiles(".", "*.wsc"); }));
+  }
   std::printf("clients: %zu, record bytes read: %lld\n", files.size(), bytes);
   std::printf("read every client file:   %9.2f ms\n", readMs);
-  std::printf("RebuildIndexes:           %9.2f ms   ratio %.2f (goal <= 2)\n", rebuildMs, rebuildMs / readMs);
+  std::printf("RebuildIndexes:           %9.2f ms   ratio %.2f (goal <= 2); listing the files takes %.2f ms of it\n",
+              rebuildMs, rebuildMs / readMs, listMs);
 
   long long indexBytes = plat::FileSize(IndexFileName) + plat::FileSize(PaymentIndexFileName) +
                          plat::FileSize(PartIndexFileName);
   std::string one = files[files.size() / 2];
-  double copyMs = BestMs(9, CopyIndexFilesThroughLayer);
-  double rawMs = BestMs(9, CopyIndexFilesRaw);
-  double updateMs = BestMs(9, [&] { UpdateClientIndexes(one); });
+  double copyMs = 1e300, rawMs = 1e300, updateMs = 1e300;
+  for (int i = 0; i < 11; ++i) {
+    copyMs = std::min(copyMs, TimeMs(CopyIndexFilesThroughLayer));
+    rawMs = std::min(rawMs, TimeMs(CopyIndexFilesRaw));
+    updateMs = std::min(updateMs, TimeMs([&] { UpdateClientIndexes(one); }));
+  }
   std::printf("index files: %lld bytes\n", indexBytes);
-  std::printf("copy index files (layer): %9.2f ms\n", copyMs);
-  std::printf("copy index files (bytes): %9.2f ms\n", rawMs);
-  std::printf("UpdateClientIndexes:      %9.2f ms   ratio %.2f vs layer copy, %.2f vs byte copy (goal <= 3)\n",
+  std::printf("copy index files (records through the layer, with commit): %9.2f ms\n", copyMs);
+  std::printf("copy index files (bytes, no commit):                       %9.2f ms\n", rawMs);
+  std::printf("UpdateClientIndexes:      %9.2f ms   ratio %.2f vs the record copy, %.2f vs the byte copy (goal <= 3)\n",
               updateMs, updateMs / copyMs, updateMs / rawMs);
   for (const char* f : {IndexFileName, PaymentIndexFileName, PartIndexFileName}) plat::DeleteFile(std::string(f) + ".copy");
   plat::DeleteFile(TempFileName);

@@ -16,23 +16,25 @@ namespace {
 const std::string Sep(1, FieldSeparator);
 const std::string Seg(1, SegmentSeparator);
 
-// The main part of a record split once into field views, numbered from 1.
+// The main part of a record split once into field views, numbered from 1 (the index reads
+// no field beyond 20, so no more are kept).
 struct MainFields {
-  std::string_view main;
-  std::vector<std::string_view> fields{std::string_view()};
+  static constexpr int Kept = 20;
+  std::string_view fields[Kept + 1];
+  int count = 0;
 
   explicit MainFields(const std::string& record) {
     size_t end = record.find(SegmentSeparator);
-    main = std::string_view(record).substr(0, end);
+    std::string_view main = std::string_view(record).substr(0, end);
     size_t p = 0;
-    while (p < main.size()) {
+    while (p < main.size() && count < Kept) {
       size_t q = main.find(FieldSeparator, p);
       if (q == std::string_view::npos) q = main.size();
-      fields.push_back(main.substr(p, q - p));
+      fields[++count] = main.substr(p, q - p);
       p = q + 1;
     }
   }
-  std::string_view operator[](int n) const { return n < (int)fields.size() ? fields[n] : std::string_view(); }
+  std::string_view operator[](int n) const { return n <= count ? fields[n] : std::string_view(); }
   double Value(int n) const {
     std::string_view f = (*this)[n];
     if (f.empty()) return 0;
@@ -89,18 +91,24 @@ class ScrambledClientPrefix {
   bool Matches(const std::string& stored) {
     size_t k = number_.size(), n = stored.size();
     if (k == 0 || n < k) return false;
-    if (n == k) return UnscrambleRecord(stored) == number_;
+    if (n == k || positional_ == 0) return IndexLineIsClient(UnscrambleRecord(stored), number_);
     auto it = forms_.find(n);
     if (it == forms_.end()) {
       std::string filler(n - k - 1, 'a');
       std::string a = ScrambleRecord(number_ + FieldSeparator + filler).substr(0, k + 1);
       std::string b = ScrambleRecord(number_ + SegmentSeparator + filler).substr(0, k + 1);
+      if (positional_ < 0) {
+        // Should the scrambler ever carry state from byte to byte, fall back to reading lines whole.
+        positional_ = ScrambleRecord(number_ + FieldSeparator + std::string(n - k - 1, 'b')).substr(0, k + 1) == a;
+        if (positional_ == 0) return Matches(stored);
+      }
       it = forms_.emplace(n, std::make_pair(a, b)).first;
     }
     return stored.compare(0, k + 1, it->second.first) == 0 || stored.compare(0, k + 1, it->second.second) == 0;
   }
 
  private:
+  int positional_ = -1;  // unknown, 0 no, 1 yes
   std::string number_;
   std::unordered_map<size_t, std::pair<std::string, std::string>> forms_;
 };
