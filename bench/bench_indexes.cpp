@@ -2,6 +2,9 @@
 //   bench_indexes <dir>     (a data directory written by: gen_data <dir> 10000)
 // Runs alternate, so that a busy machine slows both sides of a ratio alike; the best run of
 // each counts.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -54,6 +57,20 @@ void CopyIndexFilesThroughLayer() {
   }
 }
 
+// A byte copy made safe as a commit makes it: onto the disk, then renamed into place.
+void CopyIndexFilesDurable() {
+  for (const char* f : {IndexFileName, PaymentIndexFileName, PartIndexFileName}) {
+    std::string to = std::string(f) + ".copy";
+    std::filesystem::copy_file(f, to + ".new", std::filesystem::copy_options::overwrite_existing);
+    int fd = ::open((to + ".new").c_str(), O_RDONLY);
+    if (fd >= 0) {
+      ::fdatasync(fd);
+      ::close(fd);
+    }
+    std::rename((to + ".new").c_str(), to.c_str());
+  }
+}
+
 void CopyIndexFilesRaw() {
   for (const char* f : {IndexFileName, PaymentIndexFileName, PartIndexFileName})
     std::filesystem::copy_file(f, std::string(f) + ".copy", std::filesystem::copy_options::overwrite_existing);
@@ -88,17 +105,20 @@ int main(int argc, char** argv) {
   long long indexBytes = plat::FileSize(IndexFileName) + plat::FileSize(PaymentIndexFileName) +
                          plat::FileSize(PartIndexFileName);
   std::string one = files[files.size() / 2];
-  double copyMs = 1e300, rawMs = 1e300, updateMs = 1e300;
+  double copyMs = 1e300, rawMs = 1e300, durableMs = 1e300, updateMs = 1e300;
   for (int i = 0; i < 11; ++i) {
     copyMs = std::min(copyMs, TimeMs(CopyIndexFilesThroughLayer));
     rawMs = std::min(rawMs, TimeMs(CopyIndexFilesRaw));
+    durableMs = std::min(durableMs, TimeMs(CopyIndexFilesDurable));
     updateMs = std::min(updateMs, TimeMs([&] { UpdateClientIndexes(one); }));
   }
   std::printf("index files: %lld bytes\n", indexBytes);
   std::printf("copy index files (records through the layer, with commit): %9.2f ms\n", copyMs);
   std::printf("copy index files (bytes, no commit):                       %9.2f ms\n", rawMs);
-  std::printf("UpdateClientIndexes:      %9.2f ms   ratio %.2f vs the record copy, %.2f vs the byte copy (goal <= 3)\n",
-              updateMs, updateMs / copyMs, updateMs / rawMs);
+  std::printf("copy index files (bytes, synced and renamed):              %9.2f ms\n", durableMs);
+  std::printf("UpdateClientIndexes:      %9.2f ms   ratio %.2f vs the record copy, %.2f vs the synced byte copy, "
+              "%.2f vs the plain byte copy (goal <= 3)\n",
+              updateMs, updateMs / copyMs, updateMs / durableMs, updateMs / rawMs);
   for (const char* f : {IndexFileName, PaymentIndexFileName, PartIndexFileName}) plat::DeleteFile(std::string(f) + ".copy");
   plat::DeleteFile(TempFileName);
   return 0;
