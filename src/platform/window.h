@@ -110,6 +110,7 @@ bool IsWindow(Hwnd hwnd);
 
 void ShowWindow(Hwnd hwnd, bool show);
 void ShowWindowMaximised(Hwnd hwnd);
+void ShowWindowMinimised(Hwnd hwnd);
 bool IsWindowVisible(Hwnd hwnd);
 bool IsWindowMaximised(Hwnd hwnd);
 bool IsWindowMinimised(Hwnd hwnd);

@@ -1,3 +1,5 @@
+// The data version check, the clean-up of earlier runs, the creditor merge and the one-copy rule.
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -57,19 +59,31 @@ TEST(CompareVersions, ComparesAsNumbers) {
 
 class StartupTest : public DataDirTest {};
 
-TEST_F(StartupTest, VersionCheckMessagesAndStoredVersion) {
-  struct Case { const char* stored; const char* message; const char* title; } cases[] = {
-      {"3.39", "Brenvale Updated to Version 3.45", "Brenvale"},
-      {"3.44", "Brenvale Updated to Version 3.45", "Brenvale"},
-      {"2.90", nullptr, nullptr},
-      {"3.46", "Old version 3.45 of Brenvale installed", "Warning"},
-      {"10.0", "Old version 3.45 of Brenvale installed", "Warning"},
+TEST_F(StartupTest, VersionCheckConvertsRebuildsAndTells) {
+  // Parts.wsd and "pay" appear only when the conversions of versions before 3.40 run.
+  struct Case {
+    const char* stored;
+    bool converted;
+    const char* message;
+    const char* title;
+  } cases[] = {
+      {"3.39", true, "Brenvale Updated to Version 3.45", "Brenvale"},
+      {"3.44", false, "Brenvale Updated to Version 3.45", "Brenvale"},
+      {"2.90", true, nullptr, nullptr},
+      {"3.46", false, "Old version 3.45 of Brenvale installed", "Warning"},
+      {"10.0", false, "Old version 3.45 of Brenvale installed", "Warning"},
   };
+  TempFileName = ChooseTempFileName();
   for (const auto& c : cases) {
     messages.clear();
+    plat::DeleteFile("Parts.wsd");
+    plat::DeleteFile("Index");
+    WriteSetting("pay", "");
     WriteSetting("/ver", c.stored);
     CheckDataVersion();
     EXPECT_EQ(ReadSetting("/ver"), "3.45") << c.stored;
+    EXPECT_EQ(plat::FileExists("Parts.wsd"), c.converted) << c.stored;
+    EXPECT_EQ(ReadSetting("pay"), c.converted ? "x" : "") << c.stored;
     if (c.message) {
       ASSERT_EQ(messages.size(), 1u) << c.stored;
       EXPECT_EQ(messages[0].text, c.message);
@@ -78,7 +92,6 @@ TEST_F(StartupTest, VersionCheckMessagesAndStoredVersion) {
       EXPECT_TRUE(messages.empty()) << c.stored;
     }
     EXPECT_TRUE(plat::FileExists("Index")) << "indexes rebuilt for " << c.stored;
-    plat::DeleteFile("Index");
   }
 }
 
@@ -92,20 +105,52 @@ TEST_F(StartupTest, CurrentVersionWritesNothing) {
 }
 
 TEST_F(StartupTest, LeftoverScratchFilesHeldOrRecentSurvive) {
+  TempFileName = ChooseTempFileName();
+  MakeOld(TempFileName);
   WriteWholeFile("111.tmp", "old and free");
-  WriteWholeFile("222.tmp", "old but held");
+  WriteWholeFile("222.tmp", "old but held by another process");
   WriteWholeFile("333.tmp", "just written");
+  WriteWholeFile("444.tmp", "old but held here");
   WriteWholeFile("Network", "x");
-  MakeOld("111.tmp");
-  MakeOld("222.tmp");
+  for (const char* name : {"111.tmp", "222.tmp", "444.tmp"}) MakeOld(name);
+  // Another workstation's copy reading its scratch file: a live process holding a shared lock.
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t holder = fork();
+  if (holder == 0) {
+    int fd = open("222.tmp", O_RDONLY);
+    struct flock fl = {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    char c = fd >= 0 && fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 'y' : 'n';
+    (void)!write(ready[1], &c, 1);
+    (void)!read(release[0], &c, 1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
   int held = 0;
-  ASSERT_EQ(plat::OpenShared("222.tmp", &held), plat::OpenOk);
+  ASSERT_EQ(plat::OpenShared("444.tmp", &held), plat::OpenOk);
+
   DeleteLeftovers();
   EXPECT_FALSE(plat::FileExists("111.tmp"));
   EXPECT_TRUE(plat::FileExists("222.tmp"));
   EXPECT_TRUE(plat::FileExists("333.tmp"));
+  EXPECT_TRUE(plat::FileExists("444.tmp"));
+  EXPECT_TRUE(plat::FileExists(TempFileName)) << "our own scratch file";
   EXPECT_FALSE(plat::FileExists("Network"));
+
   plat::CloseFile(held);
+  (void)!write(release[1], "x", 1);
+  int status = 0;
+  waitpid(holder, &status, 0);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+  // Once nobody holds it, the next start takes it away.
+  DeleteLeftovers();
+  EXPECT_FALSE(plat::FileExists("222.tmp"));
+  EXPECT_FALSE(plat::FileExists("444.tmp"));
 }
 
 TEST_F(StartupTest, OneTimeCleanupKeepsHandMadeMatchList) {
@@ -139,12 +184,23 @@ TEST_F(StartupTest, CreditorMergeDropsNumberedPayments) {
   f = OpenDataFileForWrite("Ledger.wsd");
   WriteRecord(f, Rec({"a20240101", "100", "", "B"}));
   CloseDataFile(f);
+
+  // While another workstation writes the ledger the old file stays for the next start.
+  int writer = 0;
+  ASSERT_EQ(plat::OpenExclusiveAppend("Ledger.wsd", &writer), plat::OpenOk);
+  EXPECT_EQ(MergeCreditorFile(), 1);
+  plat::CloseFile(writer);
+  EXPECT_TRUE(plat::FileExists("Creditor.wsd"));
+  EXPECT_EQ(ReadAll("Ledger.wsd").size(), 1u);
+
   EXPECT_EQ(MergeCreditorFile(), 0);
   EXPECT_FALSE(plat::FileExists("Creditor.wsd"));
   auto ledger = ReadAll("Ledger.wsd");
   ASSERT_EQ(ledger.size(), 3u);
   EXPECT_EQ(ledger[1], Rec({"rJONES", "a", "b"}));
   EXPECT_EQ(ledger[2], "zFUEL");
+  EXPECT_EQ(MergeCreditorFile(), 0) << "nothing left to merge";
+  EXPECT_EQ(ReadAll("Ledger.wsd").size(), 3u);
 }
 
 TEST_F(StartupTest, SharedSettingsDetected) {

@@ -296,8 +296,12 @@ void ClearDialogCommands(Hwnd dlg) {
 int WaitDialogStep(Hwnd dlg) {
   {
     LoopScope scope;
-    UiTestTick();
     WinRec* r = Rec(dlg);
+    // A scripted user acts on what the program has taken in: the next action waits until the
+    // loop has read every code the last one caused (a click read after later typing would see
+    // that typing).
+    if (!r || r->commands.empty()) UiTestTick();
+    r = Rec(dlg);
     if (!r || r->commands.empty()) {
       if (!ProcessOnce()) {
         QThread::msleep(1);

@@ -279,6 +279,9 @@ void ShowWindow(Hwnd hwnd, bool show) {
 void ShowWindowMaximised(Hwnd hwnd) {
   if (QWidget* w = WidgetOf(hwnd)) w->showMaximized();
 }
+void ShowWindowMinimised(Hwnd hwnd) {
+  if (QWidget* w = WidgetOf(hwnd)) w->showMinimized();
+}
 bool IsWindowVisible(Hwnd hwnd) {
   QWidget* w = WidgetOf(hwnd);
   return w && w->isVisible();
