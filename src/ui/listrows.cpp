@@ -142,6 +142,9 @@ void LayoutListRow(const std::string& text, int x, int y, const std::string& spe
   FieldArray fields;
   PrepareRow(text, cs, rowColour, fields);
   int offset = 0;
+  // Most cells fit: one measurement on the main window's context settles that, and only the
+  // others go through the character-by-character fitting.
+  plat::Dc measure = fit ? 0 : plat::GetWindowDc(plat::MainWindowHandle());
   for (size_t i = 0; i < cs.columns.size(); i++) {
     const ListColumn& col = cs.columns[i];
     if (col.hidden) continue;
@@ -155,7 +158,7 @@ void LayoutListRow(const std::string& text, int x, int y, const std::string& spe
       int max = RoundedScale(col.width, col.align == ListAlignLeft ? 11 : 15);
       if (fit)
         fit(paint.text, max);
-      else
+      else if (!paint.text.empty() && plat::MeasureText(measure, paint.text).cx >= max)
         FitTextWithEllipsis(paint.text, max);
     }
     switch (col.align) {
@@ -174,6 +177,7 @@ void LayoutListRow(const std::string& text, int x, int y, const std::string& spe
     }
     cells.push_back(paint);
   }
+  if (measure != 0) plat::ReleaseDc(measure);
 }
 
 std::vector<std::string> ListRowCellTexts(const std::string& text, const std::string& spec) {
