@@ -95,10 +95,13 @@ std::string FirstField(const std::string& row) {
   return p == std::string::npos ? row : row.substr(0, p);
 }
 
-// Highest number first; rows whose first columns are not both numbers fall back to the text.
+// Highest number first. Rows whose first column is not a number (there should be none) follow
+// the numbered ones in descending text order, so that the order stays a true order.
 bool DocumentRowAbove(const std::string& a, const std::string& b) {
   std::string fa = FirstField(a), fb = FirstField(b);
-  if (AllDigits(fa) && AllDigits(fb)) {
+  bool na = AllDigits(fa), nb = AllDigits(fb);
+  if (na != nb) return na;
+  if (na) {
     int c = CompareNumberTexts(fa, fb);
     if (c != 0) return c > 0;
   }

@@ -90,6 +90,16 @@ TEST_F(FinderQueryTest, InvoicesByNumberHighestFirstAsNumbers) {
   EXPECT_EQ(rows[0], "1001" + S + "adams" + S + "Mary" + S + "1 Main St" + G + "1003");
 }
 
+TEST_F(FinderQueryTest, DocumentNumbersOfEveryLengthSortAsNumbers) {
+  std::string line = "1001" + G + "nSmith" + S + "John" + S + "";
+  for (const char* n : {"9", "100", "10x", "1000", "99", "0100"}) line += G + "i" + n + S + "" + S + "d";
+  WriteIndex({line});
+  ASSERT_EQ(QueryIndex("i", 'i', rows, header, widths), 6);
+  std::vector<std::string> numbers;
+  for (const std::string& r : rows) numbers.push_back(r.substr(0, r.find('\x86')));
+  EXPECT_EQ(numbers, (std::vector<std::string>{"1000", "100", "0100", "99", "9", "10x"}));
+}
+
 TEST_F(FinderQueryTest, InvoicesByWorkOrderListOnlyThoseFromWorkOrders) {
   ASSERT_EQ(QueryIndex("i", 'o', rows, header, widths), 1);
   EXPECT_EQ(rows[0], "55" + S + "1000" + S + "Smith" + S + "John" + S + "Service" + G + "1001" + S + "1000");
