@@ -62,6 +62,12 @@ const ControlInfo* FindControl(const DialogInfo& d, int id);
 // Saves a picture of the window as it is drawn now; false on failure.
 bool SaveWindowPng(Hwnd hwnd, const std::string& path);
 
+// Text that reaches a control other than by keys, at once (call them from a Call step while the
+// dialog runs). Texts are UTF-8, so a test can offer characters the program's code page lacks.
+void SetClipboardText(const std::string& utf8);      // then Ctrl+V or Shift+Insert pastes it
+void DropTextOn(Hwnd control, const std::string& utf8);  // a drag and drop of text onto the control
+void CommitInputText(Hwnd control, const std::string& utf8);  // an input method's composed text
+
 // Marks a dialog as a message box (AnswerMessage goes to such dialogs). Used by the toolkit.
 void MarkMessageBox(Hwnd dlg);
 

@@ -48,6 +48,11 @@ void WriteState(Hwnd h, const FieldEditState& st) {
 
 void SelectAll(Hwnd h) { SetEditSelection(h, 0, static_cast<int>(GetWindowText(h).size())); }
 
+EntryFieldKind KindOfField(Hwnd h) {
+  auto it = FieldKinds().find(h);
+  return it == FieldKinds().end() ? EntryText : it->second;
+}
+
 // A read-only field takes no focus: it goes to the next control by id (at most 100 further),
 // else to OK, else (a dialog for viewing only) to Cancel, so the keyboard still reaches the dialog.
 void PassFocusOn(Hwnd field) {
@@ -55,7 +60,8 @@ void PassFocusOn(Hwnd field) {
   int id = GetControlId(field);
   for (int k = 1; k <= 100; ++k) {
     Hwnd next = GetDlgItem(dlg, id + k);
-    if (next) {
+    // A read-only field further on would only pass it on again.
+    if (next && KindOfField(next) != EntryReadOnly) {
       SetFocus(next);
       return;
     }
@@ -221,7 +227,11 @@ int RunEntryDialog(const std::vector<std::string>& labels, std::vector<std::stri
     AddEntryField(dlg, 100 + i, labels[i], values[i], w - fieldWidth - 15, y, fieldWidth);
 
   ShowDialog(dlg);
-  SetFocus(GetDlgItem(dlg, 100 + focusIndex));
+  Hwnd start = GetDlgItem(dlg, 100 + focusIndex);
+  if (info[focusIndex].kind == EntryReadOnly)
+    PassFocusOn(start);
+  else
+    SetFocus(start);
 
   // The value of every field as it stands; a read-only field gives back what it was given (its
   // shown form may be a formatted date that must not replace the stored one).

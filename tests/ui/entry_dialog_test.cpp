@@ -62,8 +62,9 @@ class EntryFieldKinds : public EntryDialogTest, public ::testing::WithParamInter
 
 TEST_P(EntryFieldKinds, TypedThroughTheDialog) {
   const KindCase& c = GetParam();
-  std::vector<std::string> labels = {"", c.label};
-  std::vector<std::string> values = {"", c.given};
+  // A second, ordinary field: a dialog of read-only fields alone has no OK.
+  std::vector<std::string> labels = {"", c.label, "&Other"};
+  std::vector<std::string> values = {"", c.given, ""};
   for (const Step& s : c.steps) {
     if (s.key)
       ut::PressKey(s.key);
@@ -116,7 +117,8 @@ TEST_F(EntryDialogTest, InvalidDateKeepsTheDialogOpenUntilCorrected) {
   ut::TypeText(102, "30/4/24");
   ut::Click(1);
   messageAnswers = {1};
-  ASSERT_EQ(RunEntryDialog(labels, values, "", 200), 1);
+  int r = RunEntryDialog(labels, values, "", 200);
+  ASSERT_EQ(r, 1);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "Invalid date");
   EXPECT_EQ(messages[0].title, "Error");
