@@ -196,6 +196,16 @@ void NoteDialogShown(Hwnd) { Progress(); }
 
 void UiTestTick() {
   if (g_playing) return;
+  // While the innermost dialog still holds codes its loop has not read (the click of the last
+  // action, the changes of the keys before it), the next action would overtake the program: a
+  // check would look too early, a key would land before the dialog has answered the click.
+  static int deferred = 0;
+  WinRec* inner = Rec(InnermostDialog());
+  if (!g_actions.empty() && inner && !inner->commands.empty() && deferred < 500) {
+    ++deferred;
+    return;
+  }
+  deferred = 0;
   if (!g_actions.empty()) {
     g_playing = true;
     Action a = g_actions.front();
