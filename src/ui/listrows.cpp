@@ -117,7 +117,7 @@ ColumnSpec ParseColumnSpec(const std::string& spec) {
   ColumnSpec cs;
   if (spec.empty()) return cs;
   std::vector<std::string> items = SplitColumnSpec(spec);
-  cs.partsList = spec.back() == 's';
+  cs.partsList = items.back() == "s";
   for (const std::string& item : items) {
     ListColumn col;
     if (item.empty()) {
