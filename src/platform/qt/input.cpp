@@ -185,7 +185,8 @@ class InputFilter : public QObject {
   bool eventFilter(QObject* obj, QEvent* e) override {
     QEvent::Type t = e->type();
     if (t != QEvent::KeyPress && t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick &&
-        t != QEvent::FocusIn && t != QEvent::FocusOut && t != QEvent::InputMethod)
+        t != QEvent::MouseButtonRelease && t != QEvent::FocusIn && t != QEvent::FocusOut &&
+        t != QEvent::InputMethod)
       return false;
     if (g_bypass.count(e)) return false;
     if (!obj->isWidgetType()) return false;
@@ -197,9 +198,14 @@ class InputFilter : public QObject {
     switch (t) {
       case QEvent::KeyPress: return Key(r, d, w, static_cast<QKeyEvent*>(e));
       case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick: {
-        if (r->type != WinType::Control || !IsSubclassed(r)) return false;
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(e);
+        // The middle button pastes the X11 selection into a line edit as it is, past every
+        // input rule; the program's edits have no such paste.
+        if (m->button() == Qt::MiddleButton && r->type == WinType::Control && IsEditKind(r->kind)) return true;
+        if (t == QEvent::MouseButtonRelease) return false;
+        if (r->type != WinType::Control || !IsSubclassed(r)) return false;
         unsigned msg = t == QEvent::MouseButtonDblClick ? WM_LBUTTONDBLCLK
                        : m->button() == Qt::RightButton ? WM_RBUTTONDOWN
                        : m->button() == Qt::LeftButton  ? WM_LBUTTONDOWN
