@@ -326,7 +326,7 @@ int FitCharacters(Dc dc, const std::string& text, int maxWidth) {
   int lo = 0, hi = static_cast<int>(q.size());
   while (lo < hi) {  // the longest prefix that fits
     int mid = (lo + hi + 1) / 2;
-    if (fm.horizontalAdvance(q.left(mid)) <= maxWidth + 0.001) lo = mid;
+    if (std::lround(fm.horizontalAdvance(q.left(mid))) <= maxWidth) lo = mid;  // as MeasureText rounds
     else hi = mid - 1;
   }
   return lo;

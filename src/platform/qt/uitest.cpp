@@ -111,6 +111,12 @@ bool Play(const Action& a) {
   if (!dlg) return false;
   QWidget* dw = WidgetOf(dlg);
   if (!dw || !dw->isEnabled()) return false;
+  if (!dw->isActiveWindow()) {
+    // What a user sees: the window is active and its focus events have been delivered.
+    dw->activateWindow();
+    ProcessOnce();
+    if (!Rec(dlg)) return false;
+  }
   Hwnd ctl = a.act == Act::Key ? 0 : GetDlgItem(dlg, a.id);
   if (a.act != Act::Key && !ctl) return false;
   QWidget* w = WidgetOf(ctl);
@@ -209,17 +215,21 @@ void UiTestTick() {
   if (!g_actions.empty()) {
     g_playing = true;
     Action a = g_actions.front();
-    if (Play(a)) {
+    bool played = Play(a);
+    if (played) {
       if (!g_actions.empty()) g_actions.pop_front();
       Progress();
     }
     g_playing = false;
-    return;
+    if (played) return;
   }
   if (g_stallMs <= 0) return;
   auto now = std::chrono::steady_clock::now();
   if (now - g_lastProgress < std::chrono::milliseconds(g_stallMs)) return;
   Progress();
+  // The script is off its track (its next action has no dialog or control to go to, or it ran
+  // out): the rest of it would only go to the wrong dialogs.
+  g_actions.clear();
   std::vector<Hwnd> ds = OpenDialogHandles();
   for (auto it = ds.rbegin(); it != ds.rend(); ++it) {
     WinRec* r = Rec(*it);
