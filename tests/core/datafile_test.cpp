@@ -281,6 +281,27 @@ TEST_F(DataFileTest, DataChangedFlagFromTwoThreads) {
   SUCCEED();
 }
 
+TEST_F(DataFileTest, TwoThreadsUseTheLayerAtOnce) {
+  // The statement worker reads and writes files while the main thread does.
+  auto work = [](int who, bool* ok) {
+    std::string name = "T" + std::to_string(who) + ".wsd";
+    std::string scratch = "W" + std::to_string(who) + ".tmp";
+    for (int i = 0; i < 150 && *ok; ++i) {
+      std::vector<std::string> recs = ReadAll(name);
+      recs.push_back("r" + std::to_string(i) + sep + std::string(i % 40, 'x'));
+      WriteAll(scratch, recs);
+      if (CommitScratchFile(scratch, name) != 0) *ok = false;
+      if (ReadAll(name).size() != static_cast<size_t>(i + 1)) *ok = false;
+    }
+  };
+  bool ok1 = true, ok2 = true;
+  std::thread a(work, 1, &ok1), b(work, 2, &ok2);
+  a.join();
+  b.join();
+  EXPECT_TRUE(ok1);
+  EXPECT_TRUE(ok2);
+}
+
 TEST_F(DataFileTest, AppendAddsAtTheEndAndWriteClearsReadOnly) {
   WriteAll("L.wsd", {"one"});
   int f = OpenDataFileForAppend("L.wsd");
