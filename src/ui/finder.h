@@ -1,8 +1,11 @@
 // The record finder: one dialog that lists clients, vehicles or documents from "Index" under a
 // chosen search key, with type-ahead, and gives back the chosen client files and keys.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/window.h"
 
 // kind: "n" client, "r" vehicle, "i" invoice, "o" work order, "u" quote, "q" tax adjustment.
 // files (out): client number + ".wsc" of the chosen row; with multiSelect the files of every
@@ -40,6 +43,10 @@ struct FinderKeyButton {
 std::vector<FinderKeyButton> FinderKeyButtons(const std::string& kind, const std::string& present);
 // The starting radio id (step 2 of the finder): keys is the keys argument on entry.
 int FinderStartKey(const std::string& kind, const std::string& keys, int lastName, const std::string& present);
+
+// The finder's dialog procedure: button and radio clicks and a double click (as OK) go to the
+// command queue; search-box changes run the type-ahead; rows are painted with DrawListItem.
+std::intptr_t FinderCallback(plat::Hwnd hwnd, unsigned msg, plat::WParam wParam, plat::LParam lParam);
 
 // The editors behind the Add buttons. The client and vehicle editors install themselves here;
 // until they do, the buttons say that the command is not available yet.
