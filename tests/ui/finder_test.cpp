@@ -456,3 +456,31 @@ TEST_F(FinderDialogTest, LargeDialogsSettingMakesItTall) {
   EXPECT_EQ(seen.dialog.height, 415);
   EXPECT_EQ(ut::FindControl(seen.dialog, 103)->h, 320);
 }
+
+namespace {
+void SeeTop(void* arg) {
+  std::vector<ut::DialogInfo> open = ut::OpenDialogs();
+  ASSERT_FALSE(open.empty());
+  *static_cast<int*>(arg) = plat::ListGetTopIndex(ut::FindControl(open.back(), 103)->hwnd);
+}
+}  // namespace
+
+TEST_F(FinderDialogTest, TypeAheadScrollsTheMatchToTheTop) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 50; i++) {
+    char name[8];
+    std::snprintf(name, sizeof name, "N%02d", i);
+    lines.push_back(std::to_string(2000 + i) + G + "n" + name + S + "A" + S + "");
+  }
+  WriteIndex(lines);
+  int top = -1;
+  Seen seen;
+  ut::TypeText(101, "n1 0");
+  ut::Call(SeeTop, &top);
+  ut::Call(SeeFinder, &seen);
+  ut::Click(1);
+  EXPECT_EQ(FindRecord("n", files, keys, "Find Client", 0, 0), 1);
+  EXPECT_EQ(seen.selection, 10);
+  EXPECT_EQ(top, 10);
+  EXPECT_EQ(files, "2010.wsc");
+}
