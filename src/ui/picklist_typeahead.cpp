@@ -39,6 +39,11 @@ bool FindSuggestion(const std::string& list, const std::string& typed, std::stri
 
 TypeAheadAction PickListTypeAheadStep(PickListState& st, const std::string& fieldText, const std::string& labelText) {
   TypeAheadAction act;
+  // Several changes may be read after the field has taken them all: the later reports find the
+  // text as the first one saw it, and must not take that for a text typed again.
+  if (st.seen && fieldText == st.seenText) return act;
+  st.seen = true;
+  st.seenText = fieldText;
   std::string text = TrimBlanks(fieldText);
   if (!text.empty() && text.back() == '=' && st.labelShown) {
     // The "=" that accepts is not part of what was typed: one capital letter before it does not
@@ -49,6 +54,7 @@ TypeAheadAction PickListTypeAheadStep(PickListState& st, const std::string& fiel
     if (upper) suggestion = plat::UpperText(suggestion);
     act.setField = true;
     act.fieldText = suggestion;
+    st.seenText = suggestion;
     st.lastText = suggestion;
     text = suggestion;
   }

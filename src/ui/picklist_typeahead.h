@@ -12,6 +12,8 @@ struct PickListState {
   int count = 0;         // 0 not loaded yet, -1 the list is missing or empty
   std::string lastText;  // the field's text at the previous change
   int labelShown = 0;
+  bool seen = false;       // the field's text at the last call, to pass over repeated reports
+  std::string seenText;
 };
 
 // What one change of the field asks for; the caller carries it out on the dialog.

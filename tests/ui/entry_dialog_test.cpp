@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/record.h"
+#include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/uitest.h"
 #include "support/testdir.h"
@@ -125,6 +126,19 @@ TEST_F(EntryDialogTest, InvalidDateKeepsTheDialogOpenUntilCorrected) {
   EXPECT_TRUE(afterError.focused);
   EXPECT_EQ(afterError.text, "31 / 4 / 24");
   EXPECT_EQ(values[2], "20240430");
+}
+
+TEST_F(EntryDialogTest, AFifthYearDigitBeepsAndIsDropped) {
+  std::vector<std::string> labels = {"", "/&Date", "%&Month"};
+  std::vector<std::string> values(3);
+  ut::TypeText(101, "1/2/20245");
+  ut::TypeText(102, "3/20245");
+  ut::Click(1);
+  int before = plat::BeepCount();
+  ASSERT_EQ(RunEntryDialog(labels, values, "", 0), 1);
+  EXPECT_EQ(plat::BeepCount() - before, 2);
+  EXPECT_EQ(values[1], "20240201");
+  EXPECT_EQ(values[2], "202403");
 }
 
 TEST_F(EntryDialogTest, ExtraButtonGivesTheTypedTextWithoutChecking) {
