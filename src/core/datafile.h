@@ -29,8 +29,10 @@ void ReadTextLine(int file, std::string& line);
 void WriteTextLine(int file, const std::string& line);
 void CloseDataFile(int file);
 // Replaces target by TempFileName. Returns 0 when done, 1 after the "Error writing file " message
-// (also when a write into the scratch file had failed: a partial file never replaces a whole one).
-// The scratch name stays reserved afterwards.
+// (also when a write into the scratch file had failed: a partial file never replaces a whole one,
+// and when the target changed since this thread last opened it for reading within the last 30 s:
+// another workstation's commit or append in between would otherwise be silently dropped; a caller
+// that retries reads the target again). The scratch name stays reserved afterwards.
 int CommitTempFile(const std::string& target);
 // The same commit for another scratch file (the statement worker's own).
 int CommitScratchFile(const std::string& scratch, const std::string& target);
