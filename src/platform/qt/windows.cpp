@@ -85,7 +85,9 @@ bool ProcessOnce() {
   QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(QThread::currentThread());
   QCoreApplication::sendPostedEvents();
   bool any = d ? d->processEvents(QEventLoop::AllEvents) : false;
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Destroyed windows go at the outermost step only: deeper down, a destroyed control may still
+  // be running the handler that destroyed it (Qt's own rule frees those when it is safe).
+  if (g_nesting <= 1) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return any;
 }
 
