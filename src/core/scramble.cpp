@@ -70,7 +70,7 @@ inline uint32_t RecordSeed(size_t length) {
 }
 
 // The offsets depend only on the length, so each length's sequence is drawn once per thread.
-constexpr size_t kCachedLengths = 8192;
+constexpr size_t kCachedLengths = 2048;  // at most 2 MB of offsets per thread
 
 const unsigned char* Offsets(size_t length) {
   thread_local std::vector<std::vector<unsigned char>> cache;
