@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "core/dates.h"
 #include "core/message.h"
@@ -47,6 +48,13 @@ void WriteState(Hwnd h, const FieldEditState& st) {
 }
 
 void SelectAll(Hwnd h) { SetEditSelection(h, 0, static_cast<int>(GetWindowText(h).size())); }
+
+// Fields that get the focus back after "View Text": the caret goes to the start instead of the
+// whole text being selected.
+std::set<Hwnd>& CaretAtStartOnce() {
+  static std::set<Hwnd> fields;
+  return fields;
+}
 
 EntryFieldKind KindOfField(Hwnd h) {
   auto it = FieldKinds().find(h);
@@ -102,10 +110,14 @@ LResult FieldProc(EntryFieldKind kind, Hwnd h, unsigned msg, WParam wParam, LPar
         return CallWindowProc(base, h, msg, wParam, lParam);
     }
   }
+  if (msg == WM_KILLFOCUS || msg == WM_CHAR || msg == WM_KEYDOWN || msg == WM_PASTE) CaretAtStartOnce().erase(h);
   switch (msg) {
     case WM_SETFOCUS: {
       LResult r = CallWindowProc(base, h, msg, wParam, lParam);
-      SelectAll(h);
+      if (CaretAtStartOnce().erase(h))
+        SetEditSelection(h, 0, 0);
+      else
+        SelectAll(h);
       return r;
     }
     case WM_LBUTTONDOWN:
@@ -165,6 +177,15 @@ WndProc ProcOfKind(EntryFieldKind kind) {
 }
 
 }  // namespace
+
+void ReturnFocusAfterViewing(Hwnd edit) {
+  // The focus may come back only when the window system re-activates the dialog after the box.
+  // When the field has the focus already no gain follows; its next loss or key ends the wait.
+  CaretAtStartOnce().insert(edit);
+  SetFocus(edit);
+  SetEditSelection(edit, 0, 0);
+  ScrollCaretIntoView(edit);
+}
 
 LResult TextFieldProc(Hwnd h, unsigned msg, WParam w, LParam l) { return FieldProc(KindOf(h, EntryText), h, msg, w, l); }
 LResult NumberFieldProc(Hwnd h, unsigned msg, WParam w, LParam l) { return FieldProc(EntryNumber, h, msg, w, l); }

@@ -39,3 +39,5 @@ plat::LResult ReadOnlyFieldProc(plat::Hwnd hwnd, unsigned msg, plat::WParam wPar
 
 // "View Text": a long text field's text word-wrapped in a message box (right button on the field).
 void ViewFieldText(plat::Hwnd edit);
+// Gives the field the focus back with the caret at its start (after "View Text").
+void ReturnFocusAfterViewing(plat::Hwnd edit);

@@ -59,7 +59,5 @@ void ViewFieldText(plat::Hwnd edit) {
     joined += l;
   }
   ShowMessage(joined, "O", "View Text");
-  plat::SetFocus(edit);
-  plat::SetEditSelection(edit, 0, 0);
-  plat::ScrollCaretIntoView(edit);
+  ReturnFocusAfterViewing(edit);
 }

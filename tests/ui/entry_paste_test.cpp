@@ -118,6 +118,14 @@ TEST_F(EntryPasteTest, ViewTextShowsALongFieldWrapped) {
         plat::SendMessage(f, plat::WM_RBUTTONDOWN, 0, 0);
       },
       nullptr);
+  static int selStart, selEnd, focused;
+  ut::Call(
+      [](void*) {
+        plat::Hwnd f = plat::GetDlgItem(plat::InnermostDialog(), 101);
+        plat::GetEditSelection(f, &selStart, &selEnd);
+        focused = plat::GetFocus() == f;
+      },
+      nullptr);
   ut::Click(1);
   messageAnswers = {1};
   ASSERT_EQ(RunEntryDialog(labels, values, "", 200), 1);
@@ -127,6 +135,10 @@ TEST_F(EntryPasteTest, ViewTextShowsALongFieldWrapped) {
   std::string rejoined;
   for (char ch : messages[0].text) rejoined += ch == '\x86' ? ' ' : ch;
   EXPECT_EQ(rejoined, longText);
+  // Back in the field with the caret at its start.
+  EXPECT_TRUE(focused);
+  EXPECT_EQ(selStart, 0);
+  EXPECT_EQ(selEnd, 0);
   EXPECT_EQ(values[1], longText);
 }
 
