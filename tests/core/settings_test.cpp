@@ -1,5 +1,12 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/clock.h"
 
 #include "core/datafile.h"
 #include "core/record.h"
@@ -200,4 +207,28 @@ TEST_F(SettingsTest, AFileHeldByAnotherWriterIsNotWrittenBack) {
   EXPECT_EQ(ReadSetting("chq"), "9");
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages[0].text.rfind("Open file failed for Data.wsd", 0), 0u);
+}
+
+TEST_F(SettingsTest, AKilledWriterNeverLosesTheOtherSettings) {
+  WriteSetting("cpy", "Acme Motors" + sep + "Main St");
+  WriteSetting("/pos", "1,2,3,4");
+  WriteSetting("/ver", "3.45");
+  std::mt19937 rng(99);
+  for (int round = 0; round < 12; ++round) {
+    pid_t p = fork();
+    if (p == 0) {
+      for (int i = 0;; ++i) {
+        WriteSetting("wrk", std::to_string(i));
+        WriteSetting("/clr", std::to_string(i % 7 + 1));
+      }
+    }
+    plat::SleepMs(3 + static_cast<int>(rng() % 30));
+    kill(p, SIGKILL);
+    int st = 0;
+    waitpid(p, &st, 0);
+    EXPECT_EQ(ReadSetting("cpy"), "Acme Motors" + sep + "Main St") << round;
+    EXPECT_EQ(ReadSetting("/pos"), "1,2,3,4") << round;
+    EXPECT_EQ(ReadSetting("/ver"), "3.45") << round;
+  }
+  EXPECT_TRUE(messages.empty());
 }
