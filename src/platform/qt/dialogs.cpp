@@ -206,6 +206,7 @@ void ShowDialog(Hwnd dlg) {
   if (!r || !r->widget) return;
   QWidget* focus = r->widget->focusWidget();
   r->widget->show();
+  NoteActivated(dlg);
   RaiseWindow(r->widget);
   r->widget->activateWindow();
   if (focus) focus->setFocus(Qt::OtherFocusReason);

@@ -184,6 +184,10 @@ class InputFilter : public QObject {
  public:
   bool eventFilter(QObject* obj, QEvent* e) override {
     QEvent::Type t = e->type();
+    if (t == QEvent::WindowActivate && obj->isWidgetType()) {
+      if (WinRec* r = RecOfWidget(static_cast<QWidget*>(obj))) NoteActivated(r->hwnd);
+      return false;
+    }
     if (t != QEvent::KeyPress && t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick &&
         t != QEvent::MouseButtonRelease && t != QEvent::FocusIn && t != QEvent::FocusOut &&
         t != QEvent::InputMethod)

@@ -90,6 +90,7 @@ void NoteDialogShown(Hwnd dlg);
 std::vector<Hwnd> OpenDialogHandles();  // oldest first
 unsigned VirtualKeyOf(int qtKey);
 void RaiseWindow(QWidget* w);
+void NoteActivated(Hwnd h);  // the window (or the dialog of a control) is now the active one
 int QtKeyOf(unsigned vk);
 
 }  // namespace plat::qtb

@@ -29,6 +29,7 @@ std::map<Hwnd, WinRec*> g_recs;
 std::map<const QWidget*, Hwnd> g_byWidget;
 Hwnd g_nextHandle = 0x100;
 Hwnd g_mainWindow = 0;
+Hwnd g_active = 0;
 
 bool g_quit = false;
 int g_quitCode = 0;
@@ -163,6 +164,12 @@ QMainWindow* MainWindowWidget(Hwnd h) {
   return r && r->type == WinType::Top ? static_cast<QMainWindow*>(r->widget.data()) : nullptr;
 }
 
+void NoteActivated(Hwnd h) {
+  WinRec* r = Rec(h);
+  if (r && r->type == WinType::Control) h = r->dialog;
+  if (Rec(h) && !Rec(h)->noLoop) g_active = h;
+}
+
 void RaiseWindow(QWidget* w) {
   // The offscreen platform has no stacking order (and says so on every raise).
   if (QGuiApplication::platformName() != "offscreen") w->raise();
@@ -273,6 +280,7 @@ void ShowWindow(Hwnd hwnd, bool show) {
   if (QWidget* w = WidgetOf(hwnd)) {
     w->setVisible(show);
     if (show && w->isWindow()) {
+      NoteActivated(hwnd);
       RaiseWindow(w);
       w->activateWindow();
     }
@@ -302,6 +310,7 @@ void RestoreWindow(Hwnd hwnd) {
 void BringWindowToFront(Hwnd hwnd) {
   if (QWidget* w = WidgetOf(hwnd)) {
     if (w->isMinimized()) w->showNormal();
+    NoteActivated(hwnd);
     RaiseWindow(w);
     w->activateWindow();
   }
@@ -317,6 +326,10 @@ bool IsWindowEnabled(Hwnd hwnd) {
 
 Hwnd GetActiveWindow() {
   EnsureApp();
+  // The window last shown, brought to the front or activated by the user: activation by the
+  // window system comes later than the call that asks for it.
+  if (WinRec* r = Rec(g_active))
+    if (r->widget && r->widget->isVisible() && !r->noLoop) return g_active;
   QWidget* a = QApplication::activeWindow();
   if (WinRec* r = RecOfWidget(a)) {
     if (r->type == WinType::Control) return r->dialog;
@@ -339,7 +352,10 @@ void SetFocus(Hwnd hwnd) {
   if (!r || !r->widget) return;
   QWidget* w = r->widget;
   if (r->type == WinType::Top) w = static_cast<TopWindow*>(w)->client;
-  if (w->window()->isVisible()) w->window()->activateWindow();
+  if (w->window()->isVisible()) {
+    w->window()->activateWindow();
+    NoteActivated(hwnd);
+  }
   w->setFocus(Qt::OtherFocusReason);
 }
 
