@@ -116,17 +116,11 @@ int OpenWithWait(Open open, int* fd) {
   }
 }
 
-// The time of day as the scratch name gives it: seconds since midnight to the hundredth,
-// the shortest text, without the point.
 }  // namespace
 
+// Seconds since midnight to the hundredth (the thousandth dropped), the shortest text, no point.
 std::string ScratchNameAt(int hour, int minute, int second, int millisecond) {
-  plat::LocalTime t{};
-  t.hour = hour;
-  t.minute = minute;
-  t.second = second;
-  t.millisecond = millisecond;
-  long cs = ((t.hour * 3600L + t.minute * 60L + t.second) * 1000L + t.millisecond) / 10;
+  long cs = ((hour * 3600L + minute * 60L + second) * 1000L + millisecond) / 10;
   long whole = cs / 100, frac = cs % 100;
   std::string s = std::to_string(whole);
   if (frac % 10 == 0 && frac != 0) s += static_cast<char>('0' + frac / 10);
