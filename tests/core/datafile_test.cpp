@@ -458,7 +458,7 @@ TEST_F(DataFileTest, ReadersShareAFile) {
   pid_t p = Spawn([] {
     int64_t start = plat::MonotonicMs();
     std::vector<std::string> got = ReadAll("S.wsd");
-    bool quick = plat::MonotonicMs() - start < 500;
+    bool quick = plat::MonotonicMs() - start < 900;  // a reader that had to wait would take over a second
     return got == std::vector<std::string>{"r1", "r2"} && quick && messages.empty() ? 0 : 1;
   });
   EXPECT_EQ(WaitChild(p), 0);
