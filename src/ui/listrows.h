@@ -1,5 +1,5 @@
 // Owner-drawn list rows: the row text with its row and cell prefixes, the column
-// specification ("100,400", "65C,80R,...", a final "s" for parts lists) and the painter
+// layout ("100,400", "65C,80R,...", a final "s" for parts lists) and the painter
 // that every list dialog of the program shares.
 #pragma once
 #include <string>
@@ -24,7 +24,7 @@ constexpr int ListRowHeight = 17;  // pixels
 
 enum ListAlign { ListAlignLeft = 'L', ListAlignRight = 'R', ListAlignCentre = 'C' };
 
-// One item of a column specification. An empty item hides its field.
+// One item of a column layout. An empty item hides its field.
 struct ListColumn {
   int width = 0;
   int align = ListAlignLeft;
@@ -37,7 +37,7 @@ struct ColumnSpec {
 };
 
 ColumnSpec ParseColumnSpec(const std::string& spec);
-// The spec items as texts, in order ("65C", "", "s", ...).
+// The layout items as texts, in order ("65C", "", "s", ...).
 std::vector<std::string> SplitColumnSpec(const std::string& spec);
 
 // One cell as the painter places it.
@@ -73,10 +73,10 @@ void SortRowsCollated(std::vector<std::string>& rows, bool descending, size_t fi
 // colour (cells may paint red or black) and is restored afterwards.
 void DrawListRow(plat::Dc dc, const std::string& text, int x, int y, const std::string& spec);
 // Paints one owner-draw request of a list dialog: a list row or the header label (an owner-drawn
-// static), with the column specification of the control's dialog. Returns 1 (painted).
+// static), with the column layout of the control's dialog. Returns 1 (painted).
 int DrawListItem(const plat::DrawItemInfo& item);
 
-// The column specification of a dialog, where DrawListItem finds it. Kept until the dialog is
+// The column layout of a dialog, where DrawListItem finds it. Kept until the dialog is
 // released with ForgetListColumnSpec (or for the process when never released).
 void SetListColumnSpec(plat::Hwnd dlg, const std::string& spec);
 std::string ListColumnSpec(plat::Hwnd dlg);
