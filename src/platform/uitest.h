@@ -15,6 +15,7 @@ namespace plat::uitest {
 // it waits until such a dialog is up.
 void TypeText(int controlId, const std::string& text, const std::string& dialogTitle = "");  // focus, then keys
 void PressKey(unsigned vk, bool shift = false, bool ctrl = false, const std::string& dialogTitle = "");
+void PressAltKey(unsigned letter, const std::string& dialogTitle = "");  // Alt + letter (upper case)
 void Click(int controlId, const std::string& dialogTitle = "");
 void PickRow(int controlId, int row, const std::string& dialogTitle = "");       // list or combo
 void DoubleClickRow(int controlId, int row, const std::string& dialogTitle = "");

@@ -384,3 +384,13 @@ TEST_F(Toolkit, EntryCallbackQueuesEveryEventOfOnePass) {
   EXPECT_EQ(c, 0);
   plat::DestroyWindow(dlg);
 }
+
+TEST_F(Toolkit, AltAndTheMarkedLetterPressesTheButton) {
+  ut::PressAltKey('N');
+  EXPECT_EQ(ShowMessageBox("Delete?", "yn", "", 0), 7);
+  ut::PressAltKey('E');
+  EXPECT_EQ(ShowMessageBox("Which?", "c,&Edit,&Delete", "", 0), 100);
+  ut::PressAltKey('Q');  // no such letter: nothing happens
+  ut::PressAltKey('Y');
+  EXPECT_EQ(ShowMessageBox("Delete?", "yn", "", 0), 6);
+}

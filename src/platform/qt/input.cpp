@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <cctype>
 #include <memory>
 #include <set>
 
@@ -243,6 +244,44 @@ class InputFilter : public QObject {
   }
 
  private:
+  // Alt + letter: the button whose caption marks that letter with "&" is pressed; a caption of a
+  // static moves the focus to the next control that takes it.
+  static bool Mnemonic(WinRec* d, char letter) {
+    std::vector<Hwnd> controls = DialogControls(d->hwnd);
+    for (size_t i = 0; i < controls.size(); ++i) {
+      WinRec* c = Rec(controls[i]);
+      if (!c || !c->widget || c->widget->isHidden() || !c->widget->isEnabled() || (c->style & CsNoPrefix)) continue;
+      std::string text = GetWindowText(controls[i]);
+      bool marked = false;
+      for (size_t p = 0; p + 1 < text.size(); ++p) {
+        if (text[p] != '&') continue;
+        if (text[p + 1] == '&') {
+          ++p;
+          continue;
+        }
+        marked = std::toupper(static_cast<unsigned char>(text[p + 1])) == letter;
+        break;
+      }
+      if (!marked) continue;
+      if (auto* b = qobject_cast<QAbstractButton*>(c->widget.data())) {
+        b->setFocus(Qt::ShortcutFocusReason);
+        b->click();
+        return true;
+      }
+      if (c->kind == CtlStatic || c->kind == CtlStaticRight || c->kind == CtlStaticCentre || c->kind == CtlGroupBox) {
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+          WinRec* n = Rec(controls[j]);
+          if (n && n->widget && !n->widget->isHidden() && n->widget->isEnabled() &&
+              n->widget->focusPolicy() != Qt::NoFocus) {
+            SetFocus(controls[j]);
+            return true;
+          }
+        }
+      }
+    }
+    return false;
+  }
+
   bool Key(WinRec* r, WinRec* d, QWidget* w, QKeyEvent* k) {
     int key = k->key();
     Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -270,6 +309,10 @@ class InputFilter : public QObject {
       }
     }
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
+    if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) &&
+        ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
+      return Mnemonic(d, static_cast<char>(key >= Qt::Key_A && key <= Qt::Key_Z ? 'A' + (key - Qt::Key_A)
+                                                                                 : '0' + (key - Qt::Key_0)));
     if (r->type != WinType::Control) return false;
     int ch = TypedChar(k);
     if (!IsSubclassed(r)) {

@@ -33,6 +33,7 @@ struct Action {
   std::string title;
   void (*fn)(void*) = nullptr;
   void* arg = nullptr;
+  bool alt = false;
 };
 
 std::deque<Action> g_actions;
@@ -144,6 +145,7 @@ bool Play(const Action& a) {
       Qt::KeyboardModifiers mods = Qt::NoModifier;
       if (a.shift) mods |= Qt::ShiftModifier;
       if (a.ctrl) mods |= Qt::ControlModifier;
+      if (a.alt) mods |= Qt::AltModifier;
       int key = QtKeyOf(a.vk);
       if (a.vk == VK_TAB && a.shift) key = Qt::Key_Backtab;
       QString text;
@@ -154,8 +156,9 @@ bool Play(const Action& a) {
       else if (a.vk == VK_TAB) text = "\t";
       else if (a.vk >= 'A' && a.vk <= 'Z') {
         if (a.ctrl) text = QString(QChar(static_cast<char16_t>(a.vk - 'A' + 1)));
+        else if (a.alt) text = QString(QChar(static_cast<char16_t>(a.vk + 32)));
         else text = QString(QChar(static_cast<char16_t>(a.shift ? a.vk : a.vk + 32)));
-      } else if (a.vk >= '0' && a.vk <= '9' && !a.ctrl) text = QString(QChar(static_cast<char16_t>(a.vk)));
+      } else if (a.vk >= '0' && a.vk <= '9' && !a.ctrl && !a.alt) text = QString(QChar(static_cast<char16_t>(a.vk)));
       SendKey(target, key, mods, text);
       return true;
     }
@@ -261,6 +264,14 @@ void TypeText(int controlId, const std::string& text, const std::string& dialogT
 }
 void PressKey(unsigned vk, bool shift, bool ctrl, const std::string& dialogTitle) {
   Push({Act::Key, 0, "", vk, shift, ctrl, 0, dialogTitle});
+}
+void PressAltKey(unsigned letter, const std::string& dialogTitle) {
+  Action a;
+  a.act = Act::Key;
+  a.vk = letter;
+  a.alt = true;
+  a.title = dialogTitle;
+  Push(a);
 }
 void Click(int controlId, const std::string& dialogTitle) { Push({Act::Click, controlId, "", 0, false, false, 0, dialogTitle}); }
 void PickRow(int controlId, int row, const std::string& dialogTitle) {
