@@ -271,3 +271,45 @@ TEST_F(DialogRuntime, PostedMessagesArriveInOrderAndSentOnesAtOnce) {
   EXPECT_EQ(g_seen[2].id, 4);
   plat::DestroyWindow(dlg);
 }
+
+namespace {
+plat::WndProc g_listClass = nullptr;
+// The type-ahead list: a typed character is the dialog's business, every key the list's.
+plat::LResult TypeAheadListProc(plat::Hwnd h, unsigned msg, plat::WParam w, plat::LParam l) {
+  if (msg == plat::WM_CHAR) {
+    plat::StoreDialogCommand(h, -static_cast<int>(w));
+    return 0;
+  }
+  return plat::CallWindowProc(g_listClass, h, msg, w, l);
+}
+}  // namespace
+
+TEST_F(DialogRuntime, ASubclassedListSwallowsCharactersAndKeepsItsKeys) {
+  plat::Hwnd dlg = plat::CreateDialog("List", 200, 120, RecordingProc);
+  plat::Hwnd list = plat::AddControl(dlg, plat::CtlListBox, 102, "", 10, 10, 150, 80, plat::CsPlainList);
+  for (const char* s : {"alpha", "beta", "gamma"}) plat::ListAddItem(list, s);
+  plat::Hwnd combo = plat::AddControl(dlg, plat::CtlComboList, 103, "", 10, 95, 100, 60);
+  for (const char* s : {"NSW", "VIC"}) plat::ComboAddItem(combo, s);
+  g_listClass = plat::SetWindowProc(list, TypeAheadListProc);
+  EXPECT_EQ(g_listClass, plat::ListBoxClassProc());
+  plat::ListSetCurSel(list, 0);
+  ut::Focus(102);
+  ut::TypeText(102, "g");
+  ut::PressKey(plat::VK_DOWN);
+  ut::PickRow(103, 1);
+  plat::ShowDialog(dlg);
+  std::vector<int> codes;
+  while (codes.empty()) {
+    int c = plat::WaitDialogStep(dlg);
+    if (c) codes.push_back(c);
+  }
+  while (ut::PendingActions() > 0) plat::WaitDialogStep(dlg);
+  EXPECT_EQ(codes[0], -'g');
+  EXPECT_EQ(plat::ListGetCurSel(list), 1);  // Down moved the selection; "g" did not
+  EXPECT_EQ(plat::ComboGetCurSel(combo), 1);
+  EXPECT_EQ(plat::GetWindowText(combo), "VIC");
+  bool comboChanged = false;
+  for (const Seen& s : g_seen) comboChanged |= s.id == 103 && s.code == plat::CBN_SELCHANGE;
+  EXPECT_TRUE(comboChanged);
+  plat::DestroyWindow(dlg);
+}
