@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/datafile.h"
 #include "core/message.h"
 #include "platform/paths.h"
 
@@ -62,4 +63,23 @@ std::string DataDirTest::ReadWholeFile(const std::string& name) {
 void DataDirTest::WriteWholeFile(const std::string& name, const std::string& bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+void DataDirTest::WriteRecords(const std::string& name, const std::vector<std::string>& records) {
+  int f = OpenDataFileForWrite(name);
+  ASSERT_NE(f, 0) << name;
+  for (const std::string& r : records) WriteRecord(f, r);
+  CloseDataFile(f);
+}
+
+std::vector<std::string> DataDirTest::ReadRecords(const std::string& name) {
+  std::vector<std::string> out;
+  int f = OpenDataFileForRead(name);
+  std::string r;
+  while (DataFileHasMore(f)) {
+    ReadRecord(f, r);
+    if (!r.empty()) out.push_back(r);
+  }
+  CloseDataFile(f);
+  return out;
 }

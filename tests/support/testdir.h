@@ -25,5 +25,9 @@ class DataDirTest : public ::testing::Test {
 
  protected:
   std::string ReadWholeFile(const std::string& name);
+  // Record files through the data-file layer: every record written in order; every non-empty
+  // record read back.
+  void WriteRecords(const std::string& name, const std::vector<std::string>& records);
+  std::vector<std::string> ReadRecords(const std::string& name);
   void WriteWholeFile(const std::string& name, const std::string& bytes);
 };
