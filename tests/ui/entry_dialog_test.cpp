@@ -238,6 +238,18 @@ TEST_F(EntryDialogTest, ClickOnAReadOnlyFieldDoesNothing) {
   EXPECT_EQ(values[2], "20240305");
 }
 
+TEST_F(EntryDialogTest, ClickOnAMoneyFieldSelectsItsWholeText) {
+  std::vector<std::string> labels = {"", "$&Price", "&Name"};
+  std::vector<std::string> values = {"", "12.50", ""};
+  ut::TypeText(102, "x");
+  ut::Click(101);
+  ut::PressKey('7');
+  ut::Click(1);
+  ASSERT_EQ(RunEntryDialog(labels, values, "", 0), 1);
+  EXPECT_EQ(values[1], "0.07");
+  EXPECT_EQ(values[2], "x");
+}
+
 TEST_F(EntryDialogTest, EditRecordDropsTrailingEmptyFields) {
   std::string labels = std::string("&First") + FieldSeparator + "&Second";
   std::string values = std::string("one") + FieldSeparator + "two";
