@@ -23,13 +23,6 @@ std::map<Hwnd, EntryFieldKind>& FieldKinds() {
   return kinds;
 }
 
-std::string TrimBlanks(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
-
 bool IsTypedKind(EntryFieldKind k) {
   return k == EntryNumber || k == EntryMoney || k == EntryDate || k == EntryMonth;
 }
@@ -159,11 +152,6 @@ LResult FieldProc(EntryFieldKind kind, Hwnd h, unsigned msg, WParam wParam, LPar
   return CallWindowProc(base, h, msg, wParam, lParam);
 }
 
-EntryFieldKind KindOf(Hwnd h, EntryFieldKind fallback) {
-  auto it = FieldKinds().find(h);
-  return it == FieldKinds().end() ? fallback : it->second;
-}
-
 WndProc ProcOfKind(EntryFieldKind kind) {
   switch (kind) {
     case EntryNumber: return NumberFieldProc;
@@ -187,7 +175,7 @@ void ReturnFocusAfterViewing(Hwnd edit) {
   ScrollCaretIntoView(edit);
 }
 
-LResult TextFieldProc(Hwnd h, unsigned msg, WParam w, LParam l) { return FieldProc(KindOf(h, EntryText), h, msg, w, l); }
+LResult TextFieldProc(Hwnd h, unsigned msg, WParam w, LParam l) { return FieldProc(KindOfField(h), h, msg, w, l); }
 LResult NumberFieldProc(Hwnd h, unsigned msg, WParam w, LParam l) { return FieldProc(EntryNumber, h, msg, w, l); }
 LResult UpperCaseFieldProc(Hwnd h, unsigned msg, WParam w, LParam l) { return FieldProc(EntryUpper, h, msg, w, l); }
 LResult MoneyFieldProc(Hwnd h, unsigned msg, WParam w, LParam l) { return FieldProc(EntryMoney, h, msg, w, l); }
