@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "platform/dialog.h"
 #include "platform/uitest.h"
+#include "shell/dispatch.h"
 #include "shell/password_dialogs.h"
 #include "support/testdir.h"
 #include "ui/metrics.h"
@@ -157,6 +158,17 @@ TEST_F(PasswordDialogTest, ReadableOldPasswordLetsInAndIsHashedAtTheNextChange) 
   EXPECT_NE(ReadSetting("/pwd"), "legacy");
   EXPECT_EQ(ReadSetting("/pwd").rfind("$argon2id$", 0), 0u);
   EXPECT_EQ(CheckPassword("legacy"), 0);
+}
+
+TEST_F(PasswordDialogTest, MenuCommand701SetsAFirstPasswordWithoutAskingForAnOldOne) {
+  ut::TypeText(101, "first", "Password");
+  ut::TypeText(102, "first", "Password");
+  ut::Click(1, "Password");
+  messageAnswers = {1};
+  DispatchMenuCommand(701);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages[0].text, "Password changed");
+  EXPECT_EQ(CheckPassword("first"), 0);
 }
 
 }  // namespace

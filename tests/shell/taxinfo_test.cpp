@@ -6,6 +6,7 @@
 #include "core/tax.h"
 #include "platform/dialog.h"
 #include "platform/uitest.h"
+#include "shell/dispatch.h"
 #include "shell/taxinfo.h"
 #include "support/testdir.h"
 #include "ui/metrics.h"
@@ -170,6 +171,13 @@ TEST_F(TaxInfoTest, DialogStaysOpenOnABadYearEndAndCancelKeepsEverything) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "Invalidate date for Fiscal Year End");
   EXPECT_EQ(ReadSetting("fyr"), "0630");
+}
+
+TEST_F(TaxInfoTest, MenuCommand707OpensTheDialog) {
+  ut::TypeText(101, "31/12", "Tax Information / Currency");
+  ut::Click(1, "Tax Information / Currency");
+  DispatchMenuCommand(707);
+  EXPECT_EQ(ReadSetting("fyr"), "1231");
 }
 
 }  // namespace
