@@ -30,6 +30,8 @@ struct TypeAheadAction {
 // current text (" = " + the suggestion). Updates lastText and labelShown in the state.
 TypeAheadAction PickListTypeAheadStep(PickListState& state, const std::string& text, const std::string& labelText);
 
-// Called by the dialog on every change of the field (command 999 from it): loads the list on the
-// first call, then suggests, accepts or removes the suggestion label.
+// Called by the dialog on every change of the field: EntryDialogCallback queues the field's id and
+// then 999 for each change. Loads the list on the first call, then suggests, accepts (moving the
+// focus to id + 1) or removes the suggestion label. Reports read after the text has moved on, or
+// repeated, are harmless.
 void PickListTypeAhead(const std::string& file, PickListState& state, plat::Hwnd dialog, int fieldId);
