@@ -105,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"^&Code", "", {{"abc-1"}}, "ABC-1", "ABC-1"},
         KindCase{"*&Secret", "", {{" pass word "}}, " pass word ", "pass word"},
         KindCase{"&Name", "  Smith  ", {}, "  Smith  ", "Smith"},
+        // Typed "†", "‡", "…", "•" and "é" (cp1252 0x86, 0x87, 0x85, 0x95, 0xE9) do not get in.
+        KindCase{"&Name", "", {{"a\x86" "b\x87" "c\x85" "d\x95" "e\xe9"}}, "abcde", "abcde"},
+        KindCase{"^&Code", "", {{"x\x86y"}}, "XY", "XY"},
         KindCase{"!/&Visit", "20240305", {}, "5 / 3 / 2024", "20240305"},
         KindCase{"!&Turnover", " 12.00", {}, " 12.00", " 12.00"}));
 
