@@ -394,3 +394,21 @@ TEST_F(Toolkit, AltAndTheMarkedLetterPressesTheButton) {
   ut::PressAltKey('Y');
   EXPECT_EQ(ShowMessageBox("Delete?", "yn", "", 0), 6);
 }
+
+TEST_F(Toolkit, AMessageDuringProgressBelongsToTheProgressWindow) {
+  ShowProgress(ProgressOpenWithCancel, "Backup");
+  plat::Hwnd progress = ProgressWindowHandle();
+  static plat::Hwnd owner;
+  static bool progressEnabled;
+  owner = 0;
+  ut::Call([](void*) {
+    owner = plat::DialogOwner(ut::OpenDialogs().back().hwnd);
+    progressEnabled = plat::IsWindowEnabled(ProgressWindowHandle());
+  }, nullptr);
+  ut::AnswerMessage(1);
+  ShowMessageBox("Insert the next disk", "o", "Backup", 0);
+  EXPECT_EQ(owner, progress);
+  EXPECT_FALSE(progressEnabled);  // its Cancel waits while the question is open
+  EXPECT_TRUE(plat::IsWindowEnabled(progress));
+  ShowProgress(ProgressClose, "");
+}

@@ -167,7 +167,7 @@ QMainWindow* MainWindowWidget(Hwnd h) {
 void NoteActivated(Hwnd h) {
   WinRec* r = Rec(h);
   if (r && r->type == WinType::Control) h = r->dialog;
-  if (Rec(h) && !Rec(h)->noLoop) g_active = h;
+  if (Rec(h)) g_active = h;
 }
 
 void RaiseWindow(QWidget* w) {
@@ -329,7 +329,7 @@ Hwnd GetActiveWindow() {
   // The window last shown, brought to the front or activated by the user: activation by the
   // window system comes later than the call that asks for it.
   if (WinRec* r = Rec(g_active))
-    if (r->widget && r->widget->isVisible() && !r->noLoop) return g_active;
+    if (r->widget && r->widget->isVisible()) return g_active;
   QWidget* a = QApplication::activeWindow();
   if (WinRec* r = RecOfWidget(a)) {
     if (r->type == WinType::Control) return r->dialog;
@@ -340,8 +340,7 @@ Hwnd GetActiveWindow() {
   std::vector<Hwnd> hs = AllHandles();
   for (auto it = hs.rbegin(); it != hs.rend(); ++it) {
     WinRec* r = Rec(*it);
-    if (r && r->type != WinType::Control && r->widget && r->widget->isVisible() && r->widget->isEnabled() &&
-        !r->noLoop)
+    if (r && r->type != WinType::Control && r->widget && r->widget->isVisible() && r->widget->isEnabled())
       return r->hwnd;
   }
   return 0;
