@@ -8,37 +8,14 @@
 #include "core/record.h"
 #include "core/settings.h"
 #include "platform/files.h"
-#include "support/testdir.h"
+#include "support/records.h"
 
 namespace {
 
-const std::string S(1, '\x86');
-const std::string G(1, '\x87');
 const std::string L(1, '\x85');
 
-class ConversionsTest : public DataDirTest {
+class ConversionsTest : public ScratchFileTest {
  protected:
-  void SetUp() override {
-    DataDirTest::SetUp();
-    TempFileName = ChooseTempFileName();
-  }
-  void WriteRecords(const std::string& name, const std::vector<std::string>& records) {
-    int f = OpenDataFileForWrite(name);
-    ASSERT_NE(f, 0);
-    for (const std::string& r : records) WriteRecord(f, r);
-    CloseDataFile(f);
-  }
-  std::vector<std::string> ReadRecords(const std::string& name) {
-    std::vector<std::string> out;
-    int f = OpenDataFileForRead(name);
-    std::string r;
-    while (DataFileHasMore(f)) {
-      ReadRecord(f, r);
-      if (!r.empty()) out.push_back(r);
-    }
-    CloseDataFile(f);
-    return out;
-  }
   static std::string Banked(const std::string& date, const std::string& amount, const std::string& mark) {
     std::string r = "p" + date + S + "Cash" + S + S + S + S + S + amount + S + "n" + S + mark;
     while (r.back() == '\x86') r.pop_back();  // as stored

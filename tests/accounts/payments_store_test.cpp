@@ -4,36 +4,11 @@
 #include <vector>
 
 #include "core/datafile.h"
-#include "support/testdir.h"
+#include "support/records.h"
 
 namespace {
 
-const std::string S(1, '\x86');
-
-class PaymentsStoreTest : public DataDirTest {
- protected:
-  void SetUp() override {
-    DataDirTest::SetUp();
-    TempFileName = ChooseTempFileName();
-  }
-  void WriteRecords(const std::string& name, const std::vector<std::string>& records) {
-    int f = OpenDataFileForWrite(name);
-    ASSERT_NE(f, 0);
-    for (const std::string& r : records) WriteRecord(f, r);
-    CloseDataFile(f);
-  }
-  std::vector<std::string> ReadRecords(const std::string& name) {
-    std::vector<std::string> out;
-    int f = OpenDataFileForRead(name);
-    std::string r;
-    while (DataFileHasMore(f)) {
-      ReadRecord(f, r);
-      if (!r.empty()) out.push_back(r);
-    }
-    CloseDataFile(f);
-    return out;
-  }
-};
+class PaymentsStoreTest : public ScratchFileTest {};
 
 const std::string Payment7 = "20240110" + S + "Cheque" + S + "1.00" + S + S + "2.50" + S + S + "10.00" + S + "Thanks" + S + "7";
 

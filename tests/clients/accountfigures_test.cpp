@@ -4,25 +4,15 @@
 #include <vector>
 
 #include "core/datafile.h"
-#include "support/testdir.h"
+#include "support/records.h"
 
 namespace {
 
-const std::string S(1, '\x86');
-const std::string G(1, '\x87');
-
-class AccountFiguresTest : public DataDirTest {
+class AccountFiguresTest : public ScratchFileTest {
  protected:
-  void SetUp() override {
-    DataDirTest::SetUp();
-    TempFileName = ChooseTempFileName();
-  }
-  void Client(const std::vector<std::string>& records) {
-    int f = OpenDataFileForWrite("1001.wsc");
-    ASSERT_NE(f, 0);
-    WriteRecord(f, "nSMITH");
-    for (const std::string& r : records) WriteRecord(f, r);
-    CloseDataFile(f);
+  void Client(std::vector<std::string> records) {
+    records.insert(records.begin(), "nSMITH");
+    WriteRecords("1001.wsc", records);
   }
   static std::string Invoice(const std::string& date, const std::string& total) {
     return "i" + date + S + "100001" + S + "ABC" + S + "Service" + S + total + G + "notes" + G + "p" + S + "X";

@@ -10,36 +10,12 @@
 #include "core/datafile.h"
 #include "core/indexfiles.h"
 #include "platform/files.h"
-#include "support/testdir.h"
+#include "support/records.h"
 
 namespace {
 
-const std::string S(1, '\x86');
-const std::string G(1, '\x87');
-
-class ClientFileTest : public DataDirTest {
+class ClientFileTest : public ScratchFileTest {
  protected:
-  void SetUp() override {
-    DataDirTest::SetUp();
-    TempFileName = ChooseTempFileName();
-  }
-  void WriteRecords(const std::string& name, const std::vector<std::string>& records) {
-    int f = OpenDataFileForWrite(name);
-    ASSERT_NE(f, 0);
-    for (const std::string& r : records) WriteRecord(f, r);
-    CloseDataFile(f);
-  }
-  std::vector<std::string> ReadRecords(const std::string& name) {
-    std::vector<std::string> out;
-    int f = OpenDataFileForRead(name);
-    std::string r;
-    while (DataFileHasMore(f)) {
-      ReadRecord(f, r);
-      if (!r.empty()) out.push_back(r);
-    }
-    CloseDataFile(f);
-    return out;
-  }
   static FieldArray Fields(std::vector<std::string> v) {
     FieldArray a(1);
     for (auto& s : v) a.push_back(s);

@@ -4,37 +4,11 @@
 #include <vector>
 
 #include "core/datafile.h"
-#include "support/testdir.h"
+#include "support/records.h"
 
 namespace {
 
-const std::string S(1, '\x86');
-const std::string G(1, '\x87');
-
-class RemindersTest : public DataDirTest {
- protected:
-  void SetUp() override {
-    DataDirTest::SetUp();
-    TempFileName = ChooseTempFileName();
-  }
-  void WriteRecords(const std::string& name, const std::vector<std::string>& records) {
-    int f = OpenDataFileForWrite(name);
-    ASSERT_NE(f, 0);
-    for (const std::string& r : records) WriteRecord(f, r);
-    CloseDataFile(f);
-  }
-  std::vector<std::string> ReadRecords(const std::string& name) {
-    std::vector<std::string> out;
-    int f = OpenDataFileForRead(name);
-    std::string r;
-    while (DataFileHasMore(f)) {
-      ReadRecord(f, r);
-      if (!r.empty()) out.push_back(r);
-    }
-    CloseDataFile(f);
-    return out;
-  }
-};
+class RemindersTest : public ScratchFileTest {};
 
 TEST_F(RemindersTest, SaveReplacesEveryReminderOfThatDateAndRegoAndIndexesTheNewOne) {
   WriteRecords("1001.wsc", {"nA", "s20240301" + S + "ABC" + S + "Oil", "s20240301" + S + "ABC" + S + "Tyres",

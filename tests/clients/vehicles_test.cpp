@@ -7,36 +7,12 @@
 #include "core/indexfiles.h"
 #include "core/record.h"
 #include "platform/files.h"
-#include "support/testdir.h"
+#include "support/records.h"
 
 namespace {
 
-const std::string S(1, '\x86');
-const std::string G(1, '\x87');
-
-class VehiclesTest : public DataDirTest {
+class VehiclesTest : public ScratchFileTest {
  protected:
-  void SetUp() override {
-    DataDirTest::SetUp();
-    TempFileName = ChooseTempFileName();
-  }
-  void WriteRecords(const std::string& name, const std::vector<std::string>& records) {
-    int f = OpenDataFileForWrite(name);
-    ASSERT_NE(f, 0);
-    for (const std::string& r : records) WriteRecord(f, r);
-    CloseDataFile(f);
-  }
-  std::vector<std::string> ReadRecords(const std::string& name) {
-    std::vector<std::string> out;
-    int f = OpenDataFileForRead(name);
-    std::string r;
-    while (DataFileHasMore(f)) {
-      ReadRecord(f, r);
-      if (!r.empty()) out.push_back(r);
-    }
-    CloseDataFile(f);
-    return out;
-  }
   // A vehicle record with make, model and vehicle number.
   static std::string Vehicle(const std::string& kindRego, const std::string& model, const std::string& number) {
     std::string r = kindRego + S + "Toyota" + S + model;
@@ -163,13 +139,7 @@ TEST_F(VehiclesTest, ClientVehicleRowsListLiveVehiclesOnly) {
 
 namespace {
 
-class VehiclePickTest : public DataDirTest {
- protected:
-  void SetUp() override {
-    DataDirTest::SetUp();
-    TempFileName = ChooseTempFileName();
-  }
-};
+class VehiclePickTest : public ScratchFileTest {};
 
 TEST_F(VehiclePickTest, ClientWithOnlyDeletedVehiclesHasNoneToPick) {
   int f = OpenDataFileForWrite("1001.wsc");

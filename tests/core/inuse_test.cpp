@@ -8,16 +8,12 @@
 #include "core/datafile.h"
 #include "core/record.h"
 #include "platform/files.h"
-#include "support/testdir.h"
+#include "support/records.h"
 
 namespace {
 
-class InUseTest : public DataDirTest {
+class InUseTest : public ScratchFileTest {
  protected:
-  void SetUp() override {
-    DataDirTest::SetUp();
-    TempFileName = ChooseTempFileName();
-  }
   // The list's one record; "(none)" when the file is missing.
   std::string ListRecord() {
     if (!plat::FileExists("Network")) return "(none)";

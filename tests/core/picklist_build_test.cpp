@@ -5,24 +5,12 @@
 
 #include "core/datafile.h"
 #include "platform/files.h"
-#include "support/testdir.h"
+#include "support/records.h"
 
 namespace {
 
-const std::string S(1, '\x86');
-
-class PickListBuildTest : public DataDirTest {
+class PickListBuildTest : public ScratchFileTest {
  protected:
-  void SetUp() override {
-    DataDirTest::SetUp();
-    TempFileName = ChooseTempFileName();
-  }
-  void WriteRecords(const std::string& name, const std::vector<std::string>& records) {
-    int f = OpenDataFileForWrite(name);
-    ASSERT_NE(f, 0);
-    for (const std::string& r : records) WriteRecord(f, r);
-    CloseDataFile(f);
-  }
   static std::string Client(const std::string& suburb) { return "nX" + S + S + S + S + S + S + suburb; }
 };
 

@@ -3,17 +3,11 @@
 #include "core/datafile.h"
 #include "core/record.h"
 #include "platform/files.h"
-#include "support/testdir.h"
+#include "support/records.h"
 
 namespace {
 
-class PickListTest : public DataDirTest {
- protected:
-  void SetUp() override {
-    DataDirTest::SetUp();
-    TempFileName = ChooseTempFileName();
-  }
-};
+class PickListTest : public ScratchFileTest {};
 
 TEST_F(PickListTest, AddKeepsTheListSortedAndFreeOfCaseDuplicates) {
   struct Case {
