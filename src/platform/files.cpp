@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -466,6 +468,10 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 }
 
 std::vector<std::string> ListFiles(const std::string& dir, const std::string& pattern) {
+  return ListFiles(dir, std::vector<std::string>{pattern});
+}
+
+std::vector<std::string> ListFiles(const std::string& dir, const std::vector<std::string>& patterns) {
   std::vector<std::string> out;
   std::string d = dir.empty() ? "." : dir;
   DIR* h = opendir(d.c_str());
@@ -473,7 +479,9 @@ std::vector<std::string> ListFiles(const std::string& dir, const std::string& pa
   while (struct dirent* e = readdir(h)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    if (!WildcardMatch(pattern, name)) continue;
+    bool wanted = false;
+    for (const std::string& pattern : patterns) wanted = wanted || WildcardMatch(pattern, name);
+    if (!wanted) continue;
     bool regular = e->d_type == DT_REG;
     if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
       struct stat st;
@@ -486,6 +494,81 @@ std::vector<std::string> ListFiles(const std::string& dir, const std::string& pa
   return out;
 }
 
+namespace {
+
+std::string FoldCase(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = static_cast<char>(LowerChar(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The names of a directory by their folded form (the first in byte order wins), kept while the
+// directory is unchanged: a data directory holds a file per client, and listing ten thousand
+// names for every missing file that a start-up or a menu probe asks for costs whole seconds.
+// A listing is trusted only when the coarse clock (which stamps directory changes) had already
+// moved past the directory's last change when it was made, so a change made in the same tick
+// as the listing still gives the directory a newer time.
+struct DirListing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  struct timespec modified = {}, changed = {};
+  std::unordered_map<std::string, std::string> byFolded;
+};
+std::mutex g_listingMutex;
+std::vector<DirListing> g_listings;  // a few directories at most
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+bool Before(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The existing name of base in dir ignoring case; "" when none.
+std::string FindNoCase(const std::string& dir, const std::string& base) {
+  const char* d = dir.empty() ? "." : dir.c_str();
+  struct stat ds;
+  if (stat(d, &ds) != 0) return "";
+  std::string folded = FoldCase(base);
+  std::lock_guard<std::mutex> lock(g_listingMutex);
+  for (const DirListing& l : g_listings) {
+    if (l.device == ds.st_dev && l.inode == ds.st_ino && SameTime(l.modified, ds.st_mtim) &&
+        SameTime(l.changed, ds.st_ctim)) {
+      auto it = l.byFolded.find(folded);
+      return it == l.byFolded.end() ? "" : it->second;
+    }
+  }
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  DIR* h = opendir(d);
+  if (!h) return "";
+  DirListing listing;
+  listing.device = ds.st_dev;
+  listing.inode = ds.st_ino;
+  listing.modified = ds.st_mtim;
+  listing.changed = ds.st_ctim;
+  while (struct dirent* e = readdir(h)) {
+    std::string n = e->d_name;
+    auto [it, added] = listing.byFolded.emplace(FoldCase(n), n);
+    if (!added && n < it->second) it->second = n;
+  }
+  closedir(h);
+  auto it = listing.byFolded.find(folded);
+  std::string found = it == listing.byFolded.end() ? "" : it->second;
+  if (Before(ds.st_mtim, now) && Before(ds.st_ctim, now)) {
+    for (auto l = g_listings.begin(); l != g_listings.end(); ++l)
+      if (l->device == ds.st_dev && l->inode == ds.st_ino) {
+        g_listings.erase(l);
+        break;
+      }
+    if (g_listings.size() >= 4) g_listings.erase(g_listings.begin());
+    g_listings.push_back(std::move(listing));
+  }
+  return found;
+}
+
+}  // namespace
+
 std::string ResolveName(const std::string& name) {
   if (name.empty()) return name;
   struct stat st;
@@ -493,14 +576,7 @@ std::string ResolveName(const std::string& name) {
   std::string base;
   std::string dir = DirOf(name, &base);
   if (base.empty()) return name;
-  DIR* h = opendir(dir.empty() ? "." : dir.c_str());
-  if (!h) return name;
-  std::string best;
-  while (struct dirent* e = readdir(h)) {
-    std::string n = e->d_name;
-    if (EqualNoCase(n, base) && (best.empty() || n < best)) best = n;
-  }
-  closedir(h);
+  std::string best = FindNoCase(dir, base);
   if (best.empty()) return name;
   return dir.empty() ? best : (dir == "/" ? "/" + best : dir + "/" + best);
 }

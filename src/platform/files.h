@@ -59,6 +59,8 @@ bool DirectoryExists(const std::string& path);
 // Windows-style wildcard ("*.wsc", "Make.*", "?") over the ordinary files of a directory,
 // ignoring case; names only, sorted ignoring case.
 std::vector<std::string> ListFiles(const std::string& dir, const std::string& pattern);
+// The files matching any of the patterns, from one pass over the directory.
+std::vector<std::string> ListFiles(const std::string& dir, const std::vector<std::string>& patterns);
 bool WildcardMatch(const std::string& pattern, const std::string& name);
 
 // A data-file name as it should be opened: an existing file whose name differs only in

@@ -1,6 +1,8 @@
 #include "shell/menustate.h"
 
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "core/datafile.h"
 #include "core/record.h"
@@ -22,9 +24,34 @@ constexpr int CashToCreditCard = 547;
 constexpr int MoveColumnEntry = 518;
 constexpr int LedgerMenuPosition = 4;
 
+// During one refresh every probed file is read at most once, and only as far as the probe that
+// looks furthest needs: the records read so far are kept and the file stays open for the next
+// probe. About thirty probes over a large "Index" and ledger would otherwise read them again and
+// again, at every start and every opening of a menu.
+struct ProbedFile {
+  int file = 0;
+  std::vector<std::string> records;
+};
+std::map<std::string, ProbedFile>* g_probed = nullptr;
+
+int NoRecordInRefresh(const char* name, const std::function<bool(const std::string&)>& test) {
+  auto [it, opened] = g_probed->try_emplace(name);
+  ProbedFile& p = it->second;
+  if (opened) p.file = OpenDataFileForReadQuiet(name);
+  for (const std::string& r : p.records)
+    if (test(r)) return 0;
+  while (p.file && DataFileHasMore(p.file)) {
+    p.records.emplace_back();
+    ReadRecord(p.file, p.records.back());
+    if (test(p.records.back())) return 0;
+  }
+  return 1;
+}
+
 // 0 as soon as some record of the file satisfies the test, 1 when none does or the file
 // cannot be read right now.
 int NoRecord(const char* file, const std::function<bool(const std::string&)>& test) {
+  if (g_probed) return NoRecordInRefresh(file, test);
   int f = OpenDataFileForReadQuiet(file);
   if (!f) return 1;
   int result = 1;
@@ -150,6 +177,16 @@ void SetGraphicsProbe(AvailabilityProbe probe) { g_graphicsProbe = probe; }
 
 void RefreshMenuState(plat::MenuHandle menu) {
   using plat::EnableMenuItem;
+  std::map<std::string, ProbedFile> probed;
+  g_probed = &probed;
+  struct EndOfRefresh {
+    std::map<std::string, ProbedFile>& files;
+    ~EndOfRefresh() {
+      g_probed = nullptr;
+      for (auto& f : files)
+        if (f.second.file) CloseDataFile(f.second.file);
+    }
+  } end{probed};
   for (int id = 100; id <= 999; ++id) EnableMenuItem(menu, id, true);
 
   // Inserted once; deleting the file later leaves the item until the next start.

@@ -1,6 +1,7 @@
 #include "shell/startup_cleanup.h"
 
 #include <string>
+#include <vector>
 
 #include "core/datafile.h"
 #include "core/record.h"
@@ -45,7 +46,14 @@ void OneTimePickListCleanup() {
 
 void DeleteLeftovers() {
   std::string dir = plat::CurrentDirectory();
-  for (const std::string& name : plat::ListFiles(dir, "*.tmp")) {
+  // One pass over the directory, which holds a file per client: the scratch files and the in-use
+  // list are found in the same listing.
+  std::string network;
+  for (const std::string& name : plat::ListFiles(dir, std::vector<std::string>{"*.tmp", "Network"})) {
+    if (plat::WildcardMatch("Network", name)) {
+      if (network.empty() || name == "Network") network = name;
+      continue;
+    }
     std::string path = plat::JoinPath(dir, name);
     // Another workstation's scratch file is either still open there or, between its close and
     // its commit, only moments old: a leftover is one nobody holds that has lain for a while.
@@ -54,7 +62,7 @@ void DeleteLeftovers() {
     if (plat::FileAgeSeconds(path) < kScratchGraceSeconds) continue;
     if (plat::ProbeExclusive(path)) plat::DeleteFile(path);
   }
-  plat::DeleteFile(plat::JoinPath(dir, plat::ResolveName("Network")));
+  if (!network.empty()) plat::DeleteFile(plat::JoinPath(dir, network));
 }
 
 int MergeCreditorFile() {

@@ -147,8 +147,10 @@ TEST_F(StartupTest, LeftoverScratchFilesHeldOrRecentSurvive) {
   int status = 0;
   waitpid(holder, &status, 0);
   for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
-  // Once nobody holds it, the next start takes it away.
+  // Once nobody holds it, the next start takes it away; an in-use list named in another case too.
+  WriteWholeFile("NETWORK", "x");
   DeleteLeftovers();
+  EXPECT_FALSE(plat::FileExists("NETWORK"));
   EXPECT_FALSE(plat::FileExists("222.tmp"));
   EXPECT_FALSE(plat::FileExists("444.tmp"));
 }
