@@ -313,3 +313,41 @@ TEST_F(DialogRuntime, ASubclassedListSwallowsCharactersAndKeepsItsKeys) {
   EXPECT_TRUE(comboChanged);
   plat::DestroyWindow(dlg);
 }
+
+namespace {
+std::vector<unsigned> g_fieldMsgs;
+plat::LResult WatchingFieldProc(plat::Hwnd h, unsigned msg, plat::WParam w, plat::LParam l) {
+  g_fieldMsgs.push_back(msg);
+  if (msg == plat::WM_KEYDOWN && w == plat::VK_DELETE) {
+    plat::SetWindowText(h, "");  // Delete clears, as the money and date fields do
+    return 0;
+  }
+  return plat::CallWindowProc(plat::EditClassProc(), h, msg, w, l);
+}
+bool Saw(unsigned msg) {
+  for (unsigned m : g_fieldMsgs)
+    if (m == msg) return true;
+  return false;
+}
+}  // namespace
+
+TEST_F(DialogRuntime, ASubclassedEditSeesFocusClicksAndKeysBeforeTheControl) {
+  plat::Hwnd dlg = plat::CreateDialog("Watch", 200, 60, RecordingProc);
+  plat::AddControl(dlg, plat::CtlButton, 1, "OK", 10, 30, 70, 16);
+  plat::Hwnd edit = plat::AddControl(dlg, plat::CtlEdit, 101, "12.50", 10, 10, 150, 12);
+  plat::SetWindowProc(edit, WatchingFieldProc);
+  g_fieldMsgs.clear();
+  ut::Click(101);
+  ut::PressKey(plat::VK_DELETE);
+  ut::TypeText(101, "7");
+  ut::Click(1);
+  RunUntil(dlg, {1});
+  EXPECT_TRUE(Saw(plat::WM_SETFOCUS));
+  EXPECT_TRUE(Saw(plat::WM_LBUTTONDOWN));
+  EXPECT_TRUE(Saw(plat::WM_KILLFOCUS));  // the click on OK took the focus away
+  EXPECT_EQ(plat::GetDlgItemText(dlg, 101), "7");
+  bool focusNote = false;
+  for (const Seen& s : g_seen) focusNote |= s.id == 101 && s.code == plat::EN_SETFOCUS;
+  EXPECT_TRUE(focusNote);  // passed on to the class procedure, the focus reaches the dialog too
+  plat::DestroyWindow(dlg);
+}

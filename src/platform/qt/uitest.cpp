@@ -165,6 +165,10 @@ bool Play(const Action& a) {
     case Act::Click:
     case Act::Answer: {
       if (!w->isVisible() || !w->isEnabled()) return false;
+      // A click focuses what takes the focus by clicking (the window system does this only for
+      // its own events).
+      if (w->focusPolicy() & Qt::ClickFocus) FocusControl(ctl);
+      if (!Rec(ctl)) return true;
       if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         ClickAt(b, b->rect().center());
       } else {
