@@ -161,7 +161,8 @@ int ProgramMain(int argc, char** argv) {
   }
   // 13 to 16.
   StartOfDayChecks();
-  // 17. The message loop, until the close sequence posts the quit request.
-  RunMainMessageLoop();
+  // 17. The message loop, until the close sequence posts the quit request (a loop without a
+  // window would never end).
+  if (plat::MainWindowHandle()) RunMainMessageLoop();
   return ShutDown();
 }
