@@ -59,6 +59,7 @@ enum : unsigned {
   LBN_SELCHANGE = 1,
   LBN_DBLCLK = 2,
   CBN_SELCHANGE = 1,
+  CBN_EDITCHANGE = 5,  // the text of an editable combo box changed by typing
   EN_SETFOCUS = 0x0100,
   EN_KILLFOCUS = 0x0200,
   EN_CHANGE = 0x0300,  // also when the program sets the text

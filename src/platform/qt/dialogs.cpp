@@ -509,7 +509,7 @@ Hwnd AddControl(Hwnd dlg, ControlKind kind, int id, const std::string& text, int
     QObject::connect(c, QOverload<int>::of(&QComboBox::activated), [ch] { NotifyDialog(ch, CBN_SELCHANGE); });
     if (c->isEditable())
       QObject::connect(c, &QComboBox::editTextChanged, [ch] {
-        if (!g_listProgrammatic) NotifyDialog(ch, 5 /* edit change */);
+        if (!g_listProgrammatic) NotifyDialog(ch, CBN_EDITCHANGE);
       });
   }
 
