@@ -19,6 +19,7 @@
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/instance.h"
+#include "platform/paths.h"
 #include "platform/session.h"
 #include "platform/uitest.h"
 #include "platform/window.h"
@@ -288,6 +289,26 @@ TEST_F(StartupFlowTest, TheSessionEndIsRefusedWhileTheProgramRuns) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "Brenvale still running." + S + "Please exit program and Shutdown again");
   EXPECT_EQ(messages[0].title, "Brenvale");
+}
+
+TEST_F(StartupFlowTest, ExitRunsTheCloseSequenceAndTheShutDown) {
+  WriteSetting("/ver", "3.45");
+  ASSERT_EQ(StartUpToMainWindow(false), MainWindowShown);
+  StartOfDayChecks();
+  EXPECT_TRUE(messages.empty());
+  SetDataChangedFlag("");  // no backup question
+  StartDirectory = homeDir;
+  std::string scratch = TempFileName;
+  plat::PostMessage(plat::MainWindowHandle(), plat::WM_COMMAND, plat::MakeWParam(999, 0), 0);
+  RunMainMessageLoop();
+  EXPECT_EQ(plat::MainWindowHandle(), 0);
+  EXPECT_EQ(ShutDown(), 0);
+  EXPECT_EQ(plat::CurrentDirectory(), homeDir);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Thank you for using Brenvale");
+  plat::SetCurrentDirectory(dataDir);
+  EXPECT_FALSE(ReadSetting("/pos").empty()) << "the placement was saved";
+  EXPECT_FALSE(plat::FileExists(scratch)) << "the scratch file was given back";
 }
 
 // ---- The real program file, started as a process of its own ----
