@@ -3,6 +3,11 @@
 // one through real window-system events into the innermost dialog (or into the dialog whose title
 // an action names). A test can read every open dialog (title, controls, texts, geometry in
 // dialog units) and save a picture of any window.
+//
+//   plat::uitest::TypeText(101, "Smith");            // into field 101 of the dialog that opens
+//   plat::uitest::AnswerMessage(6);                  // "Yes" in the message box it then asks
+//   plat::uitest::Click(1);                          // OK
+//   EXPECT_EQ(RunEntryDialog(labels, values, "Client", 200), 1);
 #pragma once
 #include <string>
 #include <vector>
