@@ -13,17 +13,6 @@ namespace {
 
 bool IsDocumentLetter(char c) { return c == 'i' || c == 'o' || c == 'u' || c == 'q'; }
 
-void SplitOn(const std::string& s, char sep, std::vector<std::string>& out) {
-  out.clear();
-  size_t start = 0;
-  while (true) {
-    size_t p = s.find(sep, start);
-    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-    if (p == std::string::npos) break;
-    start = p + 1;
-  }
-}
-
 // Segment fields, 0-based; the kind letter is dropped from field 0.
 void SegmentFields(const std::string& segment, std::vector<std::string>& fields) {
   SplitOn(segment.substr(1), FieldSeparator, fields);

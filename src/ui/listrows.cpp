@@ -28,14 +28,8 @@ int RoundedScale(int width, int tenths) {
 
 // Fields 1.. of the display part (element 0 unused).
 void SplitDisplayFields(const std::string& display, FieldArray& fields) {
-  fields.assign(1, std::string());
-  size_t start = 0;
-  while (true) {
-    size_t sep = display.find(FieldSeparator, start);
-    fields.push_back(display.substr(start, sep == std::string::npos ? std::string::npos : sep - start));
-    if (sep == std::string::npos) break;
-    start = sep + 1;
-  }
+  SplitOn(display, FieldSeparator, fields);
+  fields.insert(fields.begin(), std::string());
 }
 
 std::string DisplayPart(const std::string& text) {
@@ -103,14 +97,19 @@ bool PrepareCell(std::string& cell, unsigned int& colour) {
 
 std::vector<std::string> SplitColumnSpec(const std::string& spec) {
   std::vector<std::string> items;
+  SplitOn(spec, ',', items);
+  return items;
+}
+
+void SplitOn(const std::string& s, char sep, std::vector<std::string>& out) {
+  out.clear();
   size_t start = 0;
   while (true) {
-    size_t comma = spec.find(',', start);
-    items.push_back(spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
+    size_t p = s.find(sep, start);
+    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+    if (p == std::string::npos) break;
+    start = p + 1;
   }
-  return items;
 }
 
 ColumnSpec ParseColumnSpec(const std::string& spec) {

@@ -14,17 +14,6 @@ std::string PickerSortColumn;
 
 namespace {
 
-void SplitOn(const std::string& s, char sep, std::vector<std::string>& out) {
-  out.clear();
-  size_t start = 0;
-  while (true) {
-    size_t p = s.find(sep, start);
-    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-    if (p == std::string::npos) break;
-    start = p + 1;
-  }
-}
-
 std::string JoinOn(const std::vector<std::string>& parts, char sep) {
   std::string out;
   for (size_t i = 0; i < parts.size(); i++) {
@@ -236,14 +225,9 @@ int PickFromList(const std::string& title, const std::string& header, std::vecto
   plat::Hwnd combo = 0;
   if (sorting) {
     plat::AddControl(dlg, plat::CtlStatic, -1, "Sort &By", w / 2 + 55, 15, 50, DialogLineHeight);
-    std::vector<std::string> captions(1);
-    size_t start = 0;
-    while (true) {
-      size_t p = header.find(FieldSeparator, start);
-      captions.push_back(header.substr(start, p == std::string::npos ? std::string::npos : p - start));
-      if (p == std::string::npos) break;
-      start = p + 1;
-    }
+    std::vector<std::string> captions;
+    SplitOn(header, FieldSeparator, captions);
+    captions.insert(captions.begin(), std::string());  // the combo's items are 1-based
     combo = AddComboList(dlg, SortComboId, captions, w / 2 + 55, 25, w / 2 - 40, static_cast<int>(captions.size()) - 1);
     for (size_t i = 1; i < captions.size(); i++)
       if (!PickerSortColumn.empty() && captions[i] == PickerSortColumn) plat::ComboSetCurSel(combo, static_cast<int>(i) - 1);
@@ -282,13 +266,7 @@ int PickFromList(const std::string& title, const std::string& header, std::vecto
       std::string chosen = k >= 0 ? plat::ComboItemText(combo, k) : std::string();
       PickerSortColumn = chosen;
       std::vector<std::string> captions;
-      size_t start = 0;
-      while (true) {
-        size_t p = run.header.find(FieldSeparator, start);
-        captions.push_back(run.header.substr(start, p == std::string::npos ? std::string::npos : p - start));
-        if (p == std::string::npos) break;
-        start = p + 1;
-      }
+      SplitOn(run.header, FieldSeparator, captions);
       for (size_t i = 1; i < captions.size(); i++) {
         if (captions[i] != chosen) continue;
         PickerSortByColumn(run.header, run.spec, run.rows, static_cast<int>(i) + 1);
