@@ -61,18 +61,23 @@ int ReserveNewClientFile(std::string& fileName) {
   }
 }
 
-std::string ReadClientRecord(const std::string& clientFile) {
+std::string FirstClientRecord(const std::string& clientFile, const std::function<bool(const std::string&)>& test) {
   int in = OpenDataFileForRead(clientFile);
   std::string record, found;
   while (DataFileHasMore(in)) {
     ReadRecord(in, record);
-    if (!record.empty() && (record[0] == 'n' || record[0] == 'N')) {
-      found = record.substr(1);
+    if (!record.empty() && test(record)) {
+      found = record;
       break;
     }
   }
   CloseDataFile(in);
   return found;
+}
+
+std::string ReadClientRecord(const std::string& clientFile) {
+  std::string found = FirstClientRecord(clientFile, [](const std::string& r) { return r[0] == 'n' || r[0] == 'N'; });
+  return found.empty() ? "" : found.substr(1);
 }
 
 std::string ClientDisplayName(const std::string& clientRecord) {
@@ -80,18 +85,7 @@ std::string ClientDisplayName(const std::string& clientRecord) {
 }
 
 int ClientHasWorkOrder(const std::string& clientFile) {
-  int in = OpenDataFileForRead(clientFile);
-  std::string record;
-  int found = 0;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (!record.empty() && record[0] == 'o') {
-      found = 1;
-      break;
-    }
-  }
-  CloseDataFile(in);
-  return found;
+  return FirstClientRecord(clientFile, [](const std::string& r) { return r[0] == 'o'; }).empty() ? 0 : 1;
 }
 
 std::vector<std::string> ClientRecordGroup(const FieldArray& client, const FieldArray& altAddress,

@@ -1,6 +1,7 @@
 // The client file: one record file per client, named by the client number and ".wsc", the
 // client record always first. The five client records of the client editor live here.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ int NewClientFileName(std::string& fileName);
 // name set, 1 when no file could be created.
 int ReserveNewClientFile(std::string& fileName);
 
+// The first non-empty record of the file that the test accepts; "" when none does.
+std::string FirstClientRecord(const std::string& clientFile, const std::function<bool(const std::string&)>& test);
 // The first "n" or "N" record without its kind letter; "" when there is none.
 std::string ReadClientRecord(const std::string& clientFile);
 // First name, a blank and surname, outer blanks removed.

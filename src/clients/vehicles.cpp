@@ -11,22 +11,6 @@
 
 namespace {
 
-// The first record accepted by the test, or "".
-template <typename Test>
-std::string FirstRecord(const std::string& clientFile, Test test) {
-  int in = OpenDataFileForRead(clientFile);
-  std::string record, found;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (!record.empty() && test(record)) {
-      found = record;
-      break;
-    }
-  }
-  CloseDataFile(in);
-  return found;
-}
-
 // Field 1 compared without building the field.
 bool FieldOneIs(const std::string& record, const std::string& value) {
   if (record.compare(0, value.size(), value) != 0) return false;
@@ -39,6 +23,22 @@ std::string ClientNameOfIndexLine(const std::string& line) {
   if (p == std::string::npos) p = line.find(std::string(1, SegmentSeparator) + "N");
   if (p == std::string::npos) return "";
   return ClientDisplayName(line.substr(p + 2));
+}
+
+// The client file of the first "Index" line accepted by the test, or "".
+template <typename Test>
+std::string ClientFileOfFirstIndexLine(Test test) {
+  int in = OpenDataFileForRead(IndexFileName);
+  std::string line, found;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, line);
+    if (test(line)) {
+      found = GetField(line.substr(0, line.find(SegmentSeparator)), 1) + ClientFileExtension;
+      break;
+    }
+  }
+  CloseDataFile(in);
+  return found;
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ bool IndexLineHasSegment(const std::string& line, const std::string& segment) {
 std::string ReadVehicleRecord(const std::string& clientFile, const std::string& rego) {
   if (rego.empty()) return "";
   std::string key = "r" + rego;
-  return FirstRecord(clientFile, [&](const std::string& r) { return FieldOneIs(r, key); });
+  return FirstClientRecord(clientFile, [&](const std::string& r) { return FieldOneIs(r, key); });
 }
 
 std::string VehicleNumberOfRego(const std::string& clientFile, const std::string& rego) {
@@ -66,7 +66,7 @@ std::string VehicleNumberOfRego(const std::string& clientFile, const std::string
 
 std::string ReadVehicleByNumber(const std::string& clientFile, const std::string& vehicleNumber) {
   if (vehicleNumber.empty()) return "";
-  return FirstRecord(clientFile, [&](const std::string& r) {
+  return FirstClientRecord(clientFile, [&](const std::string& r) {
     return (r[0] == 'r' || r[0] == 'R') && GetField(r, VehNumber) == vehicleNumber;
   });
 }
@@ -121,45 +121,26 @@ int RegoInUse(const std::string& rego) {
 std::string FindClientFileByRego(const std::string& rego) {
   if (rego.empty()) return "";
   std::string key = std::string(1, SegmentSeparator) + "r" + rego + FieldSeparator;
-  int in = OpenDataFileForRead(IndexFileName);
-  std::string line, found;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, line);
-    if (line.find(key) != std::string::npos) {
-      found = GetField(line.substr(0, line.find(SegmentSeparator)), 1) + ClientFileExtension;
-      break;
-    }
-  }
-  CloseDataFile(in);
-  return found;
+  return ClientFileOfFirstIndexLine([&](const std::string& line) { return line.find(key) != std::string::npos; });
 }
 
 std::string FindClientFileByVehicleNumber(const std::string& vehicleNumber) {
   if (vehicleNumber.empty()) return "";
-  int in = OpenDataFileForRead(IndexFileName);
-  std::string line, found;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, line);
-    if (IndexLineHasSegment(line, "v" + vehicleNumber)) {
-      found = GetField(line.substr(0, line.find(SegmentSeparator)), 1) + ClientFileExtension;
-      break;
-    }
-  }
-  CloseDataFile(in);
-  return found;
+  return ClientFileOfFirstIndexLine(
+      [&](const std::string& line) { return IndexLineHasSegment(line, "v" + vehicleNumber); });
 }
 
 int VehicleHasWorkOrder(const std::string& clientFile, const std::string& rego) {
   // The work order names its vehicle by the rego in header field 3.
   if (rego.empty()) return 0;
-  std::string found = FirstRecord(clientFile, [&](const std::string& r) {
+  std::string found = FirstClientRecord(clientFile, [&](const std::string& r) {
     return r[0] == WorkOrderKind && GetField(r, DocRego) == rego;
   });
   return found.empty() ? 0 : 1;
 }
 
 int DeleteVehicle(const std::string& clientFile, const std::string& rego) {
-  std::string open = FirstRecord(clientFile, [&](const std::string& r) {
+  std::string open = FirstClientRecord(clientFile, [&](const std::string& r) {
     return (r[0] == WorkOrderKind || r[0] == QuoteKind) && GetField(r, DocRego) == rego;
   });
   if (!open.empty()) {
@@ -193,7 +174,7 @@ int DeleteVehicle(const std::string& clientFile, const std::string& rego) {
 
 std::string ReadServiceNotes(const std::string& clientFile, const std::string& rego) {
   std::string main = "h" + rego;
-  std::string found = FirstRecord(clientFile, [&](const std::string& r) { return MainPart(r) == main; });
+  std::string found = FirstClientRecord(clientFile, [&](const std::string& r) { return MainPart(r) == main; });
   if (found.empty()) return "";
   std::string notes;
   for (char c : found.substr(main.size() + (found.size() > main.size() ? 1 : 0))) {
