@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/datafile.h"
+#include "clients/clientfile.h"
 #include "core/dates.h"
 #include "core/record.h"
 
@@ -34,15 +34,11 @@ std::string FormatAgedBuckets(double buckets[6]) {
 std::string ClientAgedBalance(const std::string& clientFile, const std::string& asOf) {
   std::string date = asOf.empty() ? TodayYmd() : asOf;
   double buckets[6] = {0, 0, 0, 0, 0, 0};
-  int in = OpenDataFileForRead(clientFile);
-  std::string record;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (record.empty()) continue;
+  ForEachClientRecord(clientFile, [&](const std::string& record) {
     char kind = record[0];
-    if (kind != 'a' && kind != 'p' && kind != 'i' && kind != 'q') continue;
+    if (kind != 'a' && kind != 'p' && kind != 'i' && kind != 'q') return;
     int m = MonthsBetween(date, RecordDate(record));
-    if (m < 0) continue;
+    if (m < 0) return;
     if (kind == 'a' || kind == 'p') {
       double sign = kind == 'a' ? 1 : -1;
       for (int f = 3; f <= 7; ++f) buckets[std::max(1, f - 2 - m)] += sign * GetFieldValue(record, f);
@@ -50,43 +46,33 @@ std::string ClientAgedBalance(const std::string& clientFile, const std::string& 
       double sign = kind == 'i' ? 1 : -1;
       buckets[std::max(1, 5 - m)] += sign * GetFieldValue(record, 5);
     }
-  }
-  CloseDataFile(in);
+  });
   return FormatAgedBuckets(buckets);
 }
 
 std::string ClientTurnover(const std::string& clientFile, const std::string& fiscalYear) {
   std::string fy = fiscalYear.empty() ? CurrentFiscalYear() : fiscalYear;
   double sum = 0;
-  int in = OpenDataFileForRead(clientFile);
-  std::string record;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (record.empty()) continue;
+  ForEachClientRecord(clientFile, [&](const std::string& record) {
     char kind = record[0];
-    if (kind != 'a' && kind != 'i' && kind != 'q') continue;
-    if (!DateInFiscalYear(RecordDate(record), fy)) continue;
+    if (kind != 'a' && kind != 'i' && kind != 'q') return;
+    if (!DateInFiscalYear(RecordDate(record), fy)) return;
     if (kind == 'a') sum += GetFieldValue(record, 2);
     else if (kind == 'i') sum += GetFieldValue(record, 5);
     else sum -= GetFieldValue(record, 5);
-  }
-  CloseDataFile(in);
+  });
   return FormatMoney(sum);
 }
 
 double ClientPaymentsAfter(const std::string& clientFile, const std::string& date) {
   double sum = 0;
-  int in = OpenDataFileForRead(clientFile);
-  std::string record;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (record.empty() || RecordDate(record) <= date) continue;
+  ForEachClientRecord(clientFile, [&](const std::string& record) {
+    if (RecordDate(record) <= date) return;
     if (record[0] == 'p') {
       for (int f = 3; f <= 7; ++f) sum += GetFieldValue(record, f);
     } else if (record[0] == 'q') {
       sum += GetFieldValue(record, 5);
     }
-  }
-  CloseDataFile(in);
+  });
   return sum;
 }

@@ -61,6 +61,16 @@ int ReserveNewClientFile(std::string& fileName) {
   }
 }
 
+void ForEachClientRecord(const std::string& clientFile, const std::function<void(const std::string&)>& visit) {
+  int in = OpenDataFileForRead(clientFile);
+  std::string record;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, record);
+    if (!record.empty()) visit(record);
+  }
+  CloseDataFile(in);
+}
+
 std::string FirstClientRecord(const std::string& clientFile, const std::function<bool(const std::string&)>& test) {
   int in = OpenDataFileForRead(clientFile);
   std::string record, found;

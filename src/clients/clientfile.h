@@ -53,6 +53,8 @@ int NewClientFileName(std::string& fileName);
 // name set, 1 when no file could be created.
 int ReserveNewClientFile(std::string& fileName);
 
+// Calls visit with every non-empty record of the file, in file order.
+void ForEachClientRecord(const std::string& clientFile, const std::function<void(const std::string&)>& visit);
 // The first non-empty record of the file that the test accepts; "" when none does.
 std::string FirstClientRecord(const std::string& clientFile, const std::function<bool(const std::string&)>& test);
 // The first "n" or "N" record without its kind letter; "" when there is none.

@@ -219,12 +219,8 @@ int WriteServiceNotes(const std::string& clientFile, const std::string& rego, co
 
 std::vector<std::string> ClientVehicleRows(const std::string& clientFile) {
   std::vector<std::string> rows;
-  int in = OpenDataFileForRead(clientFile);
-  std::string record;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (!record.empty() && record[0] == 'r') rows.push_back(GetFields(record, 1, 3).substr(1));
-  }
-  CloseDataFile(in);
+  ForEachClientRecord(clientFile, [&](const std::string& record) {
+    if (record[0] == 'r') rows.push_back(GetFields(record, 1, 3).substr(1));
+  });
   return rows;
 }
