@@ -41,13 +41,16 @@ std::string InstanceSocketPath() { return g_socketPath; }
 int ClaimSingleInstance(const std::string& name) {
   std::string base = RuntimeDir() + "/" + name + "-" + std::to_string(getuid());
   g_socketPath = base + ".sock";
-  int fd = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+  int fd = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // A lock file that cannot be opened at all (in a shared /tmp it may belong to someone else)
+  // says nothing about another copy: run rather than refuse to start.
+  if (fd < 0) return 0;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
     g_lockFd = fd;
     unlink(g_socketPath.c_str());  // left by a copy that died
     return 0;
   }
-  if (fd >= 0) close(fd);
+  close(fd);
   // The first copy may still be starting and not listening yet: keep asking for a while.
   int64_t start = MonotonicMs();
   while (!SendActivate(g_socketPath) && MonotonicMs() - start < 3000) SleepMs(50);

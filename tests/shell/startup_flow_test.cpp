@@ -323,6 +323,7 @@ class ProgramFileTest : public DataDirTest {
     std::filesystem::copy_file(built, program);
     runtimeDir = homeDir + "/run";
     std::filesystem::create_directories(runtimeDir);
+    std::filesystem::permissions(runtimeDir, std::filesystem::perms::owner_all);
   }
   void TearDown() override {
     for (pid_t p : started) {
