@@ -60,6 +60,7 @@ int ClaimSingleInstance(const std::string& name) {
 void ReleaseSingleInstance() {
   if (g_lockFd < 0) return;
   unlink(g_socketPath.c_str());
+  g_socketPath.clear();
   close(g_lockFd);
   g_lockFd = -1;
 }

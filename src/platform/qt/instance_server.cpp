@@ -11,24 +11,38 @@
 namespace plat {
 std::string InstanceSocketPath();
 
+namespace {
+QLocalServer* g_server = nullptr;
+void (*g_handler)() = nullptr;
+
+void AnswerConnections() {
+  while (QLocalSocket* socket = g_server->nextPendingConnection()) {
+    auto answer = [socket]() {
+      if (socket->bytesAvailable() < 8) return;
+      if (socket->readAll().startsWith("activate") && g_handler) g_handler();
+      socket->disconnectFromServer();
+    };
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, answer);
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    answer();
+  }
+}
+}  // namespace
+
 void ServeInstanceActivation(void (*handler)()) {
-  static QLocalServer* server = nullptr;
-  if (server || !QCoreApplication::instance() || InstanceSocketPath().empty()) return;
-  server = new QLocalServer(QCoreApplication::instance());
-  server->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server->listen(QString::fromStdString(InstanceSocketPath()))) return;
-  QObject::connect(server, &QLocalServer::newConnection, [handler]() {
-    while (QLocalSocket* socket = server->nextPendingConnection()) {
-      auto answer = [socket, handler]() {
-        if (socket->bytesAvailable() < 8) return;
-        if (socket->readAll().startsWith("activate") && handler) handler();
-        socket->disconnectFromServer();
-      };
-      QObject::connect(socket, &QLocalSocket::readyRead, socket, answer);
-      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      answer();
-    }
-  });
+  std::string path = InstanceSocketPath();
+  if (!QCoreApplication::instance() || path.empty()) return;
+  g_handler = handler;
+  QString name = QString::fromStdString(path);
+  // Claimed again under another name (tests do): listen there instead.
+  if (g_server && g_server->isListening() && g_server->fullServerName() == name) return;
+  if (!g_server) {
+    g_server = new QLocalServer(QCoreApplication::instance());
+    g_server->setSocketOptions(QLocalServer::UserAccessOption);
+    QObject::connect(g_server, &QLocalServer::newConnection, AnswerConnections);
+  }
+  g_server->close();
+  g_server->listen(name);
 }
 
 }  // namespace plat
