@@ -133,6 +133,23 @@ TEST_F(StartupFlowTest, FreshDirectoryRunsTheFirstRunOnceAndNeverAgain) {
   EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(StartupFlowTest, WithTheIndexPresentNoClientFileIsRead) {
+  WriteSetting("/ver", "3.45");
+  WriteSetting("/wdt", "x");
+  for (const char* list : {"Make.wst", "Model.wst", "Suburb.wst"}) WriteWholeFile(list, "");
+  int f = OpenDataFileForWrite("Index");
+  WriteRecord(f, "1001\x87nSMITH\x86John");
+  CloseDataFile(f);
+  WriteWholeFile("1001.wsc", "");
+  // Another workstation writes the client file: reading it would wait and then say so.
+  int writer = 0;
+  ASSERT_EQ(plat::OpenExclusiveWrite("1001.wsc", &writer), plat::OpenOk);
+  ASSERT_EQ(StartUpToMainWindow(false), MainWindowShown);
+  StartOfDayChecks();
+  plat::CloseFile(writer);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(StartupFlowTest, FirstRunDialogLayout) {
   static ut::DialogInfo seen;
   auto look = [] { seen = ut::DescribeDialog(plat::InnermostDialog()); };
