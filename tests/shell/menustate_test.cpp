@@ -20,15 +20,6 @@ namespace {
 
 using Files = std::map<std::string, std::vector<std::string>>;
 
-void WriteFixture(const Files& files) {
-  for (const auto& [name, records] : files) {
-    int f = OpenDataFileForWrite(name);
-    ASSERT_NE(f, 0) << name;
-    for (const std::string& r : records) WriteRecord(f, r);
-    CloseDataFile(f);
-  }
-}
-
 // What the first-run set-up leaves in the ledger: two opening balances and the credit-card category.
 const std::vector<std::string> kFreshLedger = {"a20260101\x86\x86\x86" "B", "a20260101\x86\x86\x86" "C",
                                                "zCREDIT CARD"};
@@ -45,6 +36,9 @@ class MenuStateTest : public DataDirTest {
     SetCalculatorProbe([] { return true; });
     SetGraphicsProbe([] { return true; });
     DataDirTest::TearDown();
+  }
+  void WriteFixture(const Files& files) {
+    for (const auto& [name, records] : files) WriteRecords(name, records);
   }
   bool On(int id) { return plat::MenuItemEnabled(menu, id); }
   plat::MenuHandle menu = 0;
