@@ -197,7 +197,9 @@ TEST_F(DataFileTest, DamagedFilesReadWithoutHarm) {
   for (const auto& c : cases) {
     WriteWholeFile("T.wsd", c.bytes);
     std::vector<std::string> got = ReadAll("T.wsd");
-    if (c.records) EXPECT_EQ(got.size(), c.records) << c.what;
+    if (c.records) {
+      EXPECT_EQ(got.size(), c.records) << c.what;
+    }
     EXPECT_TRUE(messages.empty()) << c.what;
   }
   WriteWholeFile("T.wsd", std::string(1 << 20, 'z'));
