@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/conversions.h"
+#include "accounts/conversions.h"
 #include "core/datafile.h"
 #include "core/indexfiles.h"
 #include "core/message.h"

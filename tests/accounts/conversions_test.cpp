@@ -1,4 +1,4 @@
-#include "core/conversions.h"
+#include "accounts/conversions.h"
 
 #include <string>
 #include <vector>
