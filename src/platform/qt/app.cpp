@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/clock.h"
 #include "platform/qt/qtbridge.h"
 #include "platform/text.h"
 #include "platform/thread.h"
@@ -68,6 +69,8 @@ void EnsureApp() {
   g_dialogFont = new QFont(MakeDialogFont());
   QApplication::setFont(*g_dialogFont);
   InstallInputFilter();
+  // Beeps counted before the window system was up stay counted; from now on they sound too.
+  plat::SetBeepHandler([] { QApplication::beep(); });
 }
 
 const QFont& DialogQFont() {
