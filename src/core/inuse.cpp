@@ -22,13 +22,9 @@ bool ReadEntries(std::vector<std::string>& entries) {
   std::string record;
   if (DataFileHasMore(f)) ReadRecord(f, record);
   CloseDataFile(f);
-  size_t start = 0;
-  while (start < record.size()) {
-    size_t sep = record.find(FieldSeparator, start);
-    if (sep == std::string::npos) sep = record.size();
-    if (sep > start) entries.push_back(record.substr(start, sep - start));
-    start = sep + 1;
-  }
+  SplitOn(record, FieldSeparator, entries);
+  // Every entry is written after a separator, so the first piece is always empty.
+  std::erase(entries, "");
   return true;
 }
 

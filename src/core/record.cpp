@@ -109,6 +109,23 @@ std::string GetSegment(const std::string& record, int k) {
 
 std::string MainPart(const std::string& record) { return record.substr(0, MainLength(record)); }
 
+std::string TrimBlanks(const std::string& s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+void SplitOn(const std::string& s, char sep, std::vector<std::string>& out) {
+  out.clear();
+  size_t start = 0;
+  while (true) {
+    size_t p = s.find(sep, start);
+    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+    if (p == std::string::npos) break;
+    start = p + 1;
+  }
+}
+
 int TextsDiffer(const std::string& a, const std::string& b) {
   auto squeeze = [](const std::string& s) {
     std::string out;

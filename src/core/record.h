@@ -20,6 +20,12 @@ std::string JoinRecord(const FieldArray& fields);
 std::string GetSegment(const std::string& record, int k);
 std::string MainPart(const std::string& record);
 
+// Blanks only: a tab or line break may belong to the text (notes, pasted lines).
+std::string TrimBlanks(const std::string& s);
+// The pieces of s between the separators, in order, empty ones included: a text without the
+// separator (the empty text too) is one piece. out is replaced.
+void SplitOn(const std::string& s, char sep, std::vector<std::string>& out);
+
 int TextsDiffer(const std::string& a, const std::string& b);
 std::string MakeBuffer(int n);
 void GrowArray(FieldArray& array, int& count);

@@ -41,13 +41,7 @@ double GetTaxRateForDate(const std::string& date) {
   std::string gst = ReadSetting("gst");
   if (gst.empty()) gst = "20000701,10";
   std::vector<std::string> entries;
-  size_t start = 0;
-  while (true) {
-    size_t sep = gst.find(FieldSeparator, start);
-    entries.push_back(gst.substr(start, sep == std::string::npos ? std::string::npos : sep - start));
-    if (sep == std::string::npos) break;
-    start = sep + 1;
-  }
+  SplitOn(gst, FieldSeparator, entries);
   // Whole-entry byte order: among entries of one date the one sorting last wins.
   std::sort(entries.begin(), entries.end());
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {

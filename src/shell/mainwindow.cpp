@@ -358,13 +358,7 @@ MainPlacement PlacementFromSetting(const std::string& pos, const Rect& workArea)
     p.height = workArea.bottom;
   } else {
     std::vector<std::string> f;
-    size_t start = 0;
-    for (;;) {
-      size_t comma = pos.find(',', start);
-      f.push_back(pos.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-      if (comma == std::string::npos) break;
-      start = comma + 1;
-    }
+    SplitOn(pos, ',', f);
     f.resize(5);
     auto num = [](const std::string& s) { return (int)std::lround(std::atof(s.c_str())); };
     p.x = num(f[0]);

@@ -17,22 +17,10 @@ const char* const kCurrencyChoices[3] = {"$ Dollar", "\xa3 Pound", "\x80 Euro"};
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
-
 std::vector<std::string> HistoryEntries(const std::string& gst) {
   std::vector<std::string> out;
-  size_t start = 0;
-  while (start <= gst.size()) {
-    size_t sep = gst.find(FieldSeparator, start);
-    if (sep == std::string::npos) sep = gst.size();
-    if (sep > start) out.push_back(gst.substr(start, sep - start));
-    start = sep + 1;
-  }
+  SplitOn(gst, FieldSeparator, out);
+  std::erase(out, "");
   return out;
 }
 
@@ -69,7 +57,7 @@ TaxInfoFields LoadTaxInfoFields() {
 }
 
 int SaveTaxInfoFields(const TaxInfoFields& in) {
-  std::string yearEnd = Trim(in.yearEnd);
+  std::string yearEnd = TrimBlanks(in.yearEnd);
   if (yearEnd.empty()) {
     ShowMessage("Missing Year End", "O", "Error");
     return TaxInfoMissingYearEnd;
@@ -82,15 +70,15 @@ int SaveTaxInfoFields(const TaxInfoFields& in) {
   }
   WriteSetting("fyr", date.substr(4, 4));
 
-  std::string id = Trim(in.businessId), name = Trim(in.taxName), currency = Trim(in.currency);
+  std::string id = TrimBlanks(in.businessId), name = TrimBlanks(in.taxName), currency = TrimBlanks(in.currency);
   BusinessIdCaption = id.empty() ? "ABN" : id;
   TaxName = name.empty() ? "GST" : name;
   if (currency.find_first_of("$\xa3\x80") != std::string::npos) currency = currency.substr(0, 1);
-  currency = Trim(currency);
+  currency = TrimBlanks(currency);
   CurrencySymbol = currency.empty() ? "$" : currency;
   WriteSetting("abn", BusinessIdCaption + FieldSeparator + TaxName + FieldSeparator + CurrencySymbol);
 
-  std::string effective = Trim(in.effective);
+  std::string effective = TrimBlanks(in.effective);
   if (ParseDate(effective) != 0) {
     ShowMessage("Invalidate date for Tax Rate", "O", "Error");
     return TaxInfoBadEffectiveDate;
@@ -101,7 +89,7 @@ int SaveTaxInfoFields(const TaxInfoFields& in) {
     history += e;
     history += FieldSeparator;
   }
-  history += effective + "," + Trim(in.rate);
+  history += effective + "," + TrimBlanks(in.rate);
   WriteSetting("gst", history);
   return TaxInfoSaved;
 }

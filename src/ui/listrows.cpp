@@ -101,17 +101,6 @@ std::vector<std::string> SplitColumnSpec(const std::string& spec) {
   return items;
 }
 
-void SplitOn(const std::string& s, char sep, std::vector<std::string>& out) {
-  out.clear();
-  size_t start = 0;
-  while (true) {
-    size_t p = s.find(sep, start);
-    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-    if (p == std::string::npos) break;
-    start = p + 1;
-  }
-}
-
 ColumnSpec ParseColumnSpec(const std::string& spec) {
   ColumnSpec cs;
   if (spec.empty()) return cs;

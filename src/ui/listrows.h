@@ -36,10 +36,6 @@ struct ColumnSpec {
   bool partsList = false;           // the last item is "s"
 };
 
-// The pieces of s between the separators, in order, empty ones included: a text without the
-// separator (the empty text too) is one piece. out is replaced.
-void SplitOn(const std::string& s, char sep, std::vector<std::string>& out);
-
 ColumnSpec ParseColumnSpec(const std::string& spec);
 // The layout items as texts, in order ("65C", "", "s", ...).
 std::vector<std::string> SplitColumnSpec(const std::string& spec);

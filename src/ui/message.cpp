@@ -15,18 +15,6 @@ namespace {
 
 int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-std::vector<std::string> SplitOn(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t p = 0;
-  for (;;) {
-    size_t q = s.find(sep, p);
-    out.push_back(s.substr(p, q == std::string::npos ? std::string::npos : q - p));
-    if (q == std::string::npos) break;
-    p = q + 1;
-  }
-  return out;
-}
-
 bool LetterButton(char letter, MessageButton& b) {
   switch (std::tolower(static_cast<unsigned char>(letter))) {
     case 'o': b = {1, "OK", false}; return true;
@@ -48,7 +36,9 @@ MessageLayout ComputeMessageLayout(const std::string& text, const std::string& b
   std::vector<MessageButton> extras, lettered;
   if (comma != std::string::npos) {
     int id = 100;
-    for (const std::string& caption : SplitOn(spec.substr(comma + 1), ',')) extras.push_back({id++, caption, false});
+    std::vector<std::string> captions;
+    SplitOn(spec.substr(comma + 1), ',', captions);
+    for (const std::string& caption : captions) extras.push_back({id++, caption, false});
   }
   int defaultIndex = -1;
   for (size_t i = 0; i < letters.size(); ++i) {
@@ -64,7 +54,8 @@ MessageLayout ComputeMessageLayout(const std::string& text, const std::string& b
   m.buttons.insert(m.buttons.end(), lettered.begin(), lettered.end());
   int n = static_cast<int>(m.buttons.size());
 
-  std::vector<std::string> lines = SplitOn(text, FieldSeparator);
+  std::vector<std::string> lines;
+  SplitOn(text, FieldSeparator, lines);
   int widest = 0;
   for (const std::string& line : lines) {
     if (line == "-") continue;
@@ -88,7 +79,8 @@ int ShowOnThisThread(const std::string& text, const std::string& buttons, const 
   plat::uitest::MarkMessageBox(dlg);
   const plat::Color red_ = plat::Rgb(255, 0, 0);
   if (red) plat::SetControlColors(dlg, plat::kBlack, red_);
-  std::vector<std::string> lines = SplitOn(text, FieldSeparator);
+  std::vector<std::string> lines;
+  SplitOn(text, FieldSeparator, lines);
   for (size_t j = 1; j <= lines.size(); ++j) {
     const std::string& line = lines[j - 1];
     int y = static_cast<int>(j) * m.step;

@@ -7,13 +7,6 @@
 
 namespace {
 
-std::string TrimBlanks(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
-
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
   return plat::LowerText(a) == plat::LowerText(b);
 }

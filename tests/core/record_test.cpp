@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/record.h"
 
@@ -97,6 +98,29 @@ TEST(TextHelpers, TextsDiffer) {
   EXPECT_EQ(TextsDiffer("Smith", "Smyth"), 1);
   EXPECT_EQ(TextsDiffer("", "   "), 0);
   EXPECT_EQ(TextsDiffer("\xC9t\xE9", "\xE9T\xC9"), 0);  // accented letters fold by the code page
+}
+
+TEST(TextHelpers, TrimBlanksKeepsTabsAndLineBreaks) {
+  struct Case { std::string in, out; } cases[] = {
+      {"  two words  ", "two words"}, {"   ", ""}, {"", ""}, {"x", "x"},
+      {"\tkept \t", "\tkept \t"}, {" \r\n ", "\r\n"}, {" a" + sep + " ", "a" + sep},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TrimBlanks(c.in), c.out) << c.in;
+}
+
+TEST(TextHelpers, SplitOnKeepsEmptyPieces) {
+  struct Case { std::string in; std::vector<std::string> pieces; } cases[] = {
+      {"", {""}},
+      {"a", {"a"}},
+      {"a,b", {"a", "b"}},
+      {",a,,b,", {"", "a", "", "b", ""}},
+      {",", {"", ""}},
+  };
+  std::vector<std::string> out{"left over"};
+  for (const auto& c : cases) {
+    SplitOn(c.in, ',', out);
+    EXPECT_EQ(out, c.pieces) << c.in;
+  }
 }
 
 TEST(TextHelpers, MakeBufferAndGrowArray) {
