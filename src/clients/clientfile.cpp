@@ -6,13 +6,6 @@
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
-
 // Notes keep each line break as 0x86 so that a record stays one line.
 std::string NotesToRecordText(const std::string& notes) {
   std::string out;
@@ -91,7 +84,7 @@ std::string ReadClientRecord(const std::string& clientFile) {
 }
 
 std::string ClientDisplayName(const std::string& clientRecord) {
-  return Trim(GetField(clientRecord, ClientFirstName) + " " + GetField(clientRecord, ClientSurname));
+  return TrimBlanks(GetField(clientRecord, ClientFirstName) + " " + GetField(clientRecord, ClientSurname));
 }
 
 int ClientHasWorkOrder(const std::string& clientFile) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/record.h"
 #include "core/settings.h"
 #include "core/tax.h"
 #include "platform/clock.h"
@@ -33,17 +34,10 @@ int DigitsAt(const std::string& s, size_t pos, size_t count) {
   return n;
 }
 
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
-
 // A typed date part: its value when it is digits only (blanks around it ignored), else -1.
 // Long digit runs are capped so that no typed text can overflow.
 long PartValue(const std::string& part) {
-  std::string t = Trim(part);
+  std::string t = TrimBlanks(part);
   if (t.empty()) return -1;
   long n = 0;
   for (char c : t) {
@@ -170,7 +164,7 @@ int ParseDate(std::string& text) {
 
   long year;
   bool yearBad = false;
-  if (count < 3 || Trim(parts[2]).empty()) {
+  if (count < 3 || TrimBlanks(parts[2]).empty()) {
     year = plat::Now().year;
   } else {
     year = PartValue(parts[2]);

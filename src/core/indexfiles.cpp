@@ -42,12 +42,6 @@ struct MainFields {
   }
 };
 
-std::string Trimmed(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 void Append(std::string& out, std::string_view v) { out.append(v.data(), v.size()); }
 
 std::string ClientNumberOf(const std::string& clientFile) { return clientFile.substr(0, clientFile.find('.')); }
@@ -162,7 +156,7 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
         if (!haveClient) {
           // ClientDisplayName's rule (first name, blank, surname, trimmed).
           haveClient = true;
-          clientName = Trimmed(std::string(f[2]) + " " + std::string(f[1]).substr(1));
+          clientName = TrimBlanks(std::string(f[2]) + " " + std::string(f[1]).substr(1));
         }
         break;
       }

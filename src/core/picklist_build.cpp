@@ -32,12 +32,6 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
   return !LessIgnoringCase(a, b) && !LessIgnoringCase(b, a);
 }
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 }  // namespace
 
 void BuildPickLists() {
@@ -59,7 +53,7 @@ void BuildPickLists() {
       char kind = (record[0] >= 'A' && record[0] <= 'Z') ? char(record[0] - 'A' + 'a') : record[0];
       for (int i = 0; i < 3; ++i) {
         if (!missing[i] || kind != Sources[i].kind) continue;
-        std::string v = Trim(GetField(record, Sources[i].field));
+        std::string v = TrimBlanks(GetField(record, Sources[i].field));
         if (v.size() > 3) values[i].push_back(v);
       }
     }

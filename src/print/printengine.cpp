@@ -281,8 +281,7 @@ std::string BuildLetterhead() {
   std::string phone;
   if (!cpy[6].empty()) phone = "Phone: " + cpy[6];
   if (!cpy[7].empty()) phone += std::string(10, ' ') + "Fax: " + cpy[7];
-  size_t a = phone.find_first_not_of(' ');
-  phone = a == std::string::npos ? "" : phone.substr(a, phone.find_last_not_of(' ') - a + 1);
+  phone = TrimBlanks(phone);
   if (!phone.empty()) text += d + "S3" + d + "C49" + phone + nl;
   if (!GetField(logo, 1).empty())
     while (CountNewLines(text) < 8) text += nl;

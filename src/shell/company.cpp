@@ -17,12 +17,6 @@ namespace {
 const char* const kProductName = "Brenvale";
 const int kCompanyFields = 9;
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 bool FileOpens(const std::string& name) {
   int file = OpenDataFileForRead(name);
   if (!file) return false;
@@ -107,7 +101,7 @@ void CompanyLogo() {
     if (ShowMessage("File not found", "rc", "Error") != 4) break;
   }
   bool noHeader = plat::GetCheck(plat::GetDlgItem(dlg, 101)) != 0;
-  std::string height = Trim(GetControlTextTrimmed(dlg, 103));
+  std::string height = GetControlTextTrimmed(dlg, 103);
   plat::DestroyWindow(dlg);
   EndHandMadeModal(owner);
   if (!confirmed) return;

@@ -3,17 +3,11 @@
 #include <vector>
 
 #include "core/datafile.h"
+#include "core/record.h"
 #include "shell/dispatch.h"
 
 namespace {
 std::vector<std::string> g_targets;
-
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
 }  // namespace
 
 void BuildHelpMenu(plat::MenuHandle bar) {
@@ -25,8 +19,8 @@ void BuildHelpMenu(plat::MenuHandle bar) {
   while (DataFileHasMore(file)) {
     ReadTextLine(file, line);
     size_t eq = line.find('=');
-    std::string caption = Trim(line.substr(0, eq));
-    std::string target = eq == std::string::npos ? "" : Trim(line.substr(eq + 1));
+    std::string caption = TrimBlanks(line.substr(0, eq));
+    std::string target = eq == std::string::npos ? "" : TrimBlanks(line.substr(eq + 1));
     if (caption.empty()) continue;
     if (caption == "-") {
       plat::AppendMenuSeparator(help);

@@ -166,10 +166,7 @@ int EditNotesDialog(std::string& text, const std::string& subject, int readOnly)
     WaitDialogCommand(dlg, cmd);
     if (!plat::IsWindow(dlg)) break;
     if (cmd == 1 && !readOnly) {
-      std::string edited = plat::GetWindowText(editor);
-      size_t a = edited.find_first_not_of(' ');
-      size_t b = edited.find_last_not_of(' ');
-      edited = a == std::string::npos ? "" : edited.substr(a, b - a + 1);
+      std::string edited = TrimBlanks(plat::GetWindowText(editor));
       // The record separators may not come in with typed or pasted text: they would split the
       // record that holds the notes.
       for (char& c : edited)
@@ -186,14 +183,7 @@ int EditNotesDialog(std::string& text, const std::string& subject, int readOnly)
 }
 
 std::string& GetControlTextTrimmed(plat::Hwnd dlg, int id, std::string& text) {
-  text = plat::GetDlgItemText(dlg, id);
-  size_t a = text.find_first_not_of(' ');
-  if (a == std::string::npos) {
-    text.clear();
-    return text;
-  }
-  size_t b = text.find_last_not_of(' ');
-  text = text.substr(a, b - a + 1);
+  text = TrimBlanks(plat::GetDlgItemText(dlg, id));
   return text;
 }
 
