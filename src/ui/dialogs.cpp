@@ -91,18 +91,6 @@ std::intptr_t ChoiceDialogCallback(plat::Hwnd hwnd, unsigned msg, plat::WParam w
 
 namespace {
 
-std::vector<std::string> SplitFields(const std::string& s) {
-  std::vector<std::string> out;
-  size_t p = 0;
-  for (;;) {
-    size_t q = s.find(FieldSeparator, p);
-    out.push_back(s.substr(p, q == std::string::npos ? std::string::npos : q - p));
-    if (q == std::string::npos) break;
-    p = q + 1;
-  }
-  return out;
-}
-
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
   size_t p = 0;
   while ((p = s.find(from, p)) != std::string::npos) {
@@ -116,7 +104,8 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
 
 int ChooseOption(const std::string& title, const std::string& options, int def) {
   if (ProgramCollation.empty()) InitUiMetrics();
-  std::vector<std::string> items = SplitFields(options);
+  std::vector<std::string> items;
+  SplitOn(options, FieldSeparator, items);
   int n = static_cast<int>(items.size());
   plat::Dc dc = plat::GetWindowDc(plat::MainWindowHandle());
   int widest = 0;
