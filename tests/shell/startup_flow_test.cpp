@@ -37,18 +37,6 @@ namespace {
 const std::string S(1, FieldSeparator);
 const char* kWelcome = "Welcome to Brenvale";
 
-std::vector<std::string> Records(const std::string& name) {
-  std::vector<std::string> out;
-  int f = OpenDataFileForRead(name);
-  while (DataFileHasMore(f)) {
-    std::string r;
-    ReadRecord(f, r);
-    if (!r.empty()) out.push_back(r);
-  }
-  CloseDataFile(f);
-  return out;
-}
-
 class StartupFlowTest : public UiTest {
  protected:
   void SetUp() override {
@@ -114,7 +102,7 @@ TEST_F(StartupFlowTest, FreshDirectoryRunsTheFirstRunOnceAndNeverAgain) {
   EXPECT_EQ(CheckPassword("Secret"), 0);
   EXPECT_EQ(CheckPassword("secret"), 2);
   EXPECT_EQ(ReadSetting("/pwd").rfind("$argon2id$", 0), 0u) << "never stored readable";
-  EXPECT_EQ(Records("Ledger.wsd"), (std::vector<std::string>{"a20261221" + S + "1500.00" + S + S + "B",
+  EXPECT_EQ(ReadRecords("Ledger.wsd"), (std::vector<std::string>{"a20261221" + S + "1500.00" + S + S + "B",
                                                               "a20261221" + S + S + S + "C", "zCREDIT CARD"}));
   EXPECT_EQ(ReadSetting("abn"), "ABN" + S + "GST" + S + "$");
   EXPECT_EQ(ReadSetting("fyr"), "0630");
@@ -129,7 +117,7 @@ TEST_F(StartupFlowTest, FreshDirectoryRunsTheFirstRunOnceAndNeverAgain) {
   ASSERT_EQ(StartUpToMainWindow(false), MainWindowShown);
   StartOfDayChecks();
   EXPECT_EQ(ReadWholeFile("Make.wst"), "HOLDEN\r\n");
-  EXPECT_EQ(Records("Ledger.wsd").size(), 3u);
+  EXPECT_EQ(ReadRecords("Ledger.wsd").size(), 3u);
   EXPECT_TRUE(messages.empty());
 }
 
@@ -264,7 +252,7 @@ TEST_F(StartupFlowTest, ALedgerThatCannotBeOpenedIsReported) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].text.find("Ledger.wsd"), std::string::npos);
   EXPECT_EQ(messages[0].title, "Error");
-  EXPECT_TRUE(Records("Ledger.wsd").empty());
+  EXPECT_TRUE(ReadRecords("Ledger.wsd").empty());
   EXPECT_EQ(ReadSetting("fyr"), "0630") << "the settings are still written";
 }
 

@@ -32,18 +32,6 @@ std::string Rec(std::initializer_list<std::string> fields) {
   return r.substr(0, r.size() - 1);
 }
 
-std::vector<std::string> ReadAll(const std::string& name) {
-  std::vector<std::string> out;
-  int f = OpenDataFileForRead(name);
-  while (DataFileHasMore(f)) {
-    std::string r;
-    ReadRecord(f, r);
-    if (!r.empty()) out.push_back(r);
-  }
-  CloseDataFile(f);
-  return out;
-}
-
 }  // namespace
 
 TEST(CompareVersions, ComparesAsNumbers) {
@@ -193,16 +181,16 @@ TEST_F(StartupTest, CreditorMergeDropsNumberedPayments) {
   EXPECT_EQ(MergeCreditorFile(), 1);
   plat::CloseFile(writer);
   EXPECT_TRUE(plat::FileExists("Creditor.wsd"));
-  EXPECT_EQ(ReadAll("Ledger.wsd").size(), 1u);
+  EXPECT_EQ(ReadRecords("Ledger.wsd").size(), 1u);
 
   EXPECT_EQ(MergeCreditorFile(), 0);
   EXPECT_FALSE(plat::FileExists("Creditor.wsd"));
-  auto ledger = ReadAll("Ledger.wsd");
+  auto ledger = ReadRecords("Ledger.wsd");
   ASSERT_EQ(ledger.size(), 3u);
   EXPECT_EQ(ledger[1], Rec({"rJONES", "a", "b"}));
   EXPECT_EQ(ledger[2], "zFUEL");
   EXPECT_EQ(MergeCreditorFile(), 0) << "nothing left to merge";
-  EXPECT_EQ(ReadAll("Ledger.wsd").size(), 3u);
+  EXPECT_EQ(ReadRecords("Ledger.wsd").size(), 3u);
 }
 
 TEST_F(StartupTest, SharedSettingsDetected) {
