@@ -29,11 +29,10 @@ double LeadingNumber(const std::string& s) {
 
 void LoadTaxLabels() {
   std::string abn = ReadSetting("abn");
-  std::string f1 = GetField(abn, 1), f2 = GetField(abn, 2), f3 = GetField(abn, 3);
-  // An empty field gets the value the Tax Information dialog writes for it.
-  BusinessIdCaption = f1.empty() ? "ABN" : f1;
-  TaxName = f2.empty() ? "GST" : f2;
-  CurrencySymbol = f3.empty() ? "$" : f3;
+  // Taken as stored: the first run and the Tax Information dialog write every field.
+  BusinessIdCaption = GetField(abn, 1);
+  TaxName = GetField(abn, 2);
+  CurrencySymbol = GetField(abn, 3);
 }
 
 double GetTaxRateForDate(const std::string& date) {

@@ -59,17 +59,17 @@ TEST_F(TaxTest, LabelsFromTheSharedSetting) {
   EXPECT_EQ(TaxName, "VAT");
   EXPECT_EQ(CurrencySymbol, "\xA3");
 
-  // Empty fields (or no setting at all) read as the values the Tax Information dialog writes.
+  // Empty fields (or no setting at all) stay empty: no defaults are applied on loading.
   ASSERT_EQ(WriteSetting("abn", "\x86VAT"), 0);
   LoadTaxLabels();
-  EXPECT_EQ(BusinessIdCaption, "ABN");
+  EXPECT_EQ(BusinessIdCaption, "");
   EXPECT_EQ(TaxName, "VAT");
-  EXPECT_EQ(CurrencySymbol, "$");
+  EXPECT_EQ(CurrencySymbol, "");
   ASSERT_EQ(WriteSetting("abn", ""), 0);
   LoadTaxLabels();
-  EXPECT_EQ(BusinessIdCaption, "ABN");
-  EXPECT_EQ(TaxName, "GST");
-  EXPECT_EQ(CurrencySymbol, "$");
+  EXPECT_EQ(BusinessIdCaption, "");
+  EXPECT_EQ(TaxName, "");
+  EXPECT_EQ(CurrencySymbol, "");
 }
 
 }  // namespace
