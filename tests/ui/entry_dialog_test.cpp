@@ -58,6 +58,10 @@ struct KindCase {
   const char* shown;     // what the field shows before OK
   const char* returned;  // the value after OK
 };
+// Readable case names in test listings (the default prints the bytes, pointers included).
+void PrintTo(const KindCase& c, std::ostream* os) {
+  *os << c.label << " given \"" << c.given << "\" shows \"" << c.shown << "\"";
+}
 
 class EntryFieldKinds : public EntryDialogTest, public ::testing::WithParamInterface<KindCase> {};
 

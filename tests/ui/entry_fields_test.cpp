@@ -47,6 +47,10 @@ struct Case {
   const char* shown;
   int beeps;
 };
+// Readable case names in test listings (the default prints the bytes, pointers included).
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << "kind " << c.kind << " over \"" << c.start << "\" typed \"" << c.typed << "\"";
+}
 
 class FieldTyping : public ::testing::TestWithParam<Case> {};
 

@@ -53,6 +53,10 @@ struct PasteCase {
   const char* utf8;
   const char* returned;
 };
+// Readable case names in test listings (the default prints the bytes, pointers included).
+void PrintTo(const PasteCase& c, std::ostream* os) {
+  *os << c.label << " route " << static_cast<int>(c.route) << " gives \"" << c.returned << "\"";
+}
 
 class EntryPasteRoutes : public EntryPasteTest, public ::testing::WithParamInterface<PasteCase> {};
 
