@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -282,6 +283,10 @@ TEST_F(StartupFlowTest, ASecondCopyRestoresTheMinimisedFirst) {
   EXPECT_FALSE(plat::IsWindowMinimised(main));
   EXPECT_TRUE(plat::FileExists("555.tmp"));
   plat::ReleaseSingleInstance();
+  // The lock file outlives its holder by design; this test's own name is left for nobody.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string dir = runtime && *runtime && access(runtime, W_OK) == 0 ? runtime : "/tmp";
+  unlink((dir + "/" + InstanceName + "-" + std::to_string(getuid()) + ".lock").c_str());
   InstanceName = "brenvale";
 }
 

@@ -226,4 +226,7 @@ TEST_F(StartupTest, SecondCopyAsksTheFirstToComeForward) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   close(server);
   plat::ReleaseSingleInstance();
+  // The lock file outlives the copy that held it (removing it while held would let a third
+  // copy lock a new file); a test's own name is left for nobody.
+  unlink((path.substr(0, path.size() - 5) + ".lock").c_str());
 }
