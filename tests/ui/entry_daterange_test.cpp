@@ -3,7 +3,7 @@
 
 #include "platform/dialog.h"
 #include "platform/uitest.h"
-#include "support/testdir.h"
+#include "support/uitest_fixture.h"
 #include "ui/daterange.h"
 #include "ui/metrics.h"
 
@@ -11,19 +11,11 @@ namespace ut = plat::uitest;
 
 namespace {
 
-class DateRangeTest : public DataDirTest {
+class DateRangeTest : public UiTest {
  protected:
   void SetUp() override {
-    DataDirTest::SetUp();
+    UiTest::SetUp();
     InitUiMetrics();
-    ut::ClearActions();
-    ut::ResetStallCount();
-    ut::SetStallTimeoutMs(5000);
-  }
-  void TearDown() override {
-    EXPECT_EQ(ut::StallCount(), 0);
-    ut::ClearActions();
-    DataDirTest::TearDown();
   }
 };
 

@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/uitest.h"
-#include "support/testdir.h"
+#include "support/uitest_fixture.h"
 #include "ui/entrydialog.h"
 #include "ui/metrics.h"
 
@@ -13,20 +13,11 @@ namespace ut = plat::uitest;
 
 namespace {
 
-class EntryDialogTest : public DataDirTest {
+class EntryDialogTest : public UiTest {
  protected:
   void SetUp() override {
-    DataDirTest::SetUp();
+    UiTest::SetUp();
     InitUiMetrics();
-    ut::ClearActions();
-    ut::ResetStallCount();
-    ut::SetStallTimeoutMs(5000);
-  }
-  void TearDown() override {
-    EXPECT_EQ(ut::StallCount(), 0) << "a script did not end its dialog";
-    EXPECT_EQ(ut::PendingActions(), 0);
-    ut::ClearActions();
-    DataDirTest::TearDown();
   }
 };
 

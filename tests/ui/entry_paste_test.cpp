@@ -8,7 +8,7 @@
 #include "platform/dialog.h"
 #include "platform/print.h"
 #include "platform/uitest.h"
-#include "support/testdir.h"
+#include "support/uitest_fixture.h"
 #include "ui/entrydialog.h"
 #include "ui/metrics.h"
 
@@ -16,20 +16,11 @@ namespace ut = plat::uitest;
 
 namespace {
 
-class EntryPasteTest : public DataDirTest {
+class EntryPasteTest : public UiTest {
  protected:
   void SetUp() override {
-    DataDirTest::SetUp();
+    UiTest::SetUp();
     InitUiMetrics();
-    ut::ClearActions();
-    ut::ResetStallCount();
-    ut::SetStallTimeoutMs(5000);
-  }
-  void TearDown() override {
-    EXPECT_EQ(ut::StallCount(), 0);
-    EXPECT_EQ(ut::PendingActions(), 0);
-    ut::ClearActions();
-    DataDirTest::TearDown();
   }
 };
 
