@@ -36,14 +36,8 @@ void WithdrawDeposits(const std::vector<std::string>& posted) {
 }  // namespace
 
 void UpgradePartsFile() {
-  bool refused = false;
-  int in = OpenDataFileForReadEx("Parts.wsd", &refused);
-  if (refused) return;
-  int out = OpenDataFileForWrite(TempFileName);
-  if (out == 0) {
-    CloseDataFile(in);
-    return;
-  }
+  int in = 0, out = 0;
+  if (OpenRewrite("Parts.wsd", false, in, out)) return;
   std::string record;
   while (DataFileHasMore(in)) {
     ReadRecord(in, record);

@@ -23,14 +23,8 @@ std::string BuildLedgerDepositRecord(const std::string& payment) {
 
 int UpdateLedgerDeposit(const std::string& payment, int removeOnly) {
   std::string number = GetField(payment, PayDepositNumber);
-  bool refused = false;
-  int in = OpenDataFileForReadEx(LedgerFileName, &refused);
-  if (refused) return 1;  // never write back a ledger we could not read
-  int out = OpenDataFileForWrite(TempFileName);
-  if (out == 0) {
-    CloseDataFile(in);
-    return 1;
-  }
+  int in = 0, out = 0;
+  if (OpenRewrite(LedgerFileName, false, in, out)) return 1;  // never write back a ledger we could not read
   std::string record;
   while (DataFileHasMore(in)) {
     ReadRecord(in, record);

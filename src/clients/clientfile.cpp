@@ -107,14 +107,8 @@ std::vector<std::string> ClientRecordGroup(const FieldArray& client, const Field
 
 void SaveClientRecords(const std::string& clientFile, const FieldArray& client, const FieldArray& altAddress,
                        const FieldArray& account, const std::string& notes, const std::string& discount) {
-  bool refused = false;
-  int in = OpenDataFileForReadEx(clientFile, &refused);
-  if (refused || in == 0) return;  // nothing to rewrite; never create a file without its client
-  int out = OpenDataFileForWrite(TempFileName);
-  if (out == 0) {
-    CloseDataFile(in);
-    return;
-  }
+  int in = 0, out = 0;
+  if (OpenRewrite(clientFile, true, in, out)) return;  // nothing to rewrite; never create a file without its client
   std::string record;
   while (DataFileHasMore(in)) {
     ReadRecord(in, record);
@@ -147,14 +141,8 @@ int WriteNewClientFile(std::string& fileName, const FieldArray& client, const Fi
 }
 
 void DeleteClient(const std::string& clientFile) {
-  bool refused = false;
-  int in = OpenDataFileForReadEx(clientFile, &refused);
-  if (refused || in == 0) return;
-  int out = OpenDataFileForWrite(TempFileName);
-  if (out == 0) {
-    CloseDataFile(in);
-    return;
-  }
+  int in = 0, out = 0;
+  if (OpenRewrite(clientFile, true, in, out)) return;
   std::string record;
   while (DataFileHasMore(in)) {
     ReadRecord(in, record);

@@ -13,14 +13,8 @@ std::string ReminderDueDate(const std::string& record) {
 int SaveReminder(const std::string& clientFile, const std::string& oldReminder, const std::string& newReminder) {
   std::string oldRecord = "s" + oldReminder;
   std::string oldDate = GetField(oldRecord, RemDueDate), oldRego = GetField(oldRecord, RemRego);
-  bool refused = false;
-  int in = OpenDataFileForReadEx(clientFile, &refused);
-  if (refused || in == 0) return 1;
-  int out = OpenDataFileForWrite(TempFileName);
-  if (out == 0) {
-    CloseDataFile(in);
-    return 1;
-  }
+  int in = 0, out = 0;
+  if (OpenRewrite(clientFile, true, in, out)) return 1;
   std::string record;
   while (DataFileHasMore(in)) {
     ReadRecord(in, record);

@@ -149,14 +149,8 @@ int DeleteVehicle(const std::string& clientFile, const std::string& rego) {
                 "o", "");
     return 1;
   }
-  bool refused = false;
-  int in = OpenDataFileForReadEx(clientFile, &refused);
-  if (refused || in == 0) return 2;
-  int out = OpenDataFileForWrite(TempFileName);
-  if (out == 0) {
-    CloseDataFile(in);
-    return 2;
-  }
+  int in = 0, out = 0;
+  if (OpenRewrite(clientFile, true, in, out)) return 2;
   std::string live = "r" + rego, deleted = "R" + rego, record;
   while (DataFileHasMore(in)) {
     ReadRecord(in, record);
@@ -196,14 +190,8 @@ int WriteServiceNotes(const std::string& clientFile, const std::string& rego, co
       text += notes[i];
     }
   }
-  bool refused = false;
-  int in = OpenDataFileForReadEx(clientFile, &refused);
-  if (refused || in == 0) return 0;  // no client file to hold the notes
-  int out = OpenDataFileForWrite(TempFileName);
-  if (out == 0) {
-    CloseDataFile(in);
-    return 0;
-  }
+  int in = 0, out = 0;
+  if (OpenRewrite(clientFile, true, in, out)) return 0;  // no client file to hold the notes
   std::string main = "h" + rego, record;
   while (DataFileHasMore(in)) {
     ReadRecord(in, record);

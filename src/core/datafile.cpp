@@ -213,6 +213,20 @@ int OpenDataFileForReadEx(const std::string& name, bool* refused) {
 
 int OpenDataFileForRead(const std::string& name) { return OpenDataFileForReadEx(name, nullptr); }
 
+int OpenRewrite(const std::string& target, bool mustExist, int& in, int& out) {
+  bool refused = false;
+  out = 0;
+  in = OpenDataFileForReadEx(target, &refused);
+  if (refused || (mustExist && in == 0)) return 1;
+  out = OpenDataFileForWrite(TempFileName);
+  if (out == 0) {
+    CloseDataFile(in);
+    in = 0;
+    return 1;
+  }
+  return 0;
+}
+
 int OpenDataFileForReadQuiet(const std::string& name) {
   if (name.empty()) return 0;
   int fd = -1;

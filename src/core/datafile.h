@@ -20,6 +20,11 @@ int OpenDataFileForReadEx(const std::string& name, bool* refused);
 // Quiet one-attempt read open for probes: no wait, no message; a refused file counts as missing.
 int OpenDataFileForReadQuiet(const std::string& name);
 int OpenDataFileForWrite(const std::string& name);
+// Opens both halves of a rewrite: the target for reading, TempFileName for writing. Returns 0
+// with both open (in is 0 for a missing target unless mustExist), or 1 with nothing left open
+// when the target could not be read (a refused one is never written back) or must exist and
+// does not, or the scratch file could not be opened.
+int OpenRewrite(const std::string& target, bool mustExist, int& in, int& out);
 int OpenDataFileForAppend(const std::string& name);
 bool DataFileHasMore(int file);
 void ReadRecord(int file, std::string& record);
