@@ -20,5 +20,5 @@ install_packages() {
 build() {
   local dir=$1 type=$2
   cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "${BV_JOBS:-$(nproc)}"
 }
