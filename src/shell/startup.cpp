@@ -18,6 +18,7 @@
 #include "print/printers.h"
 #include "shell/dataversion.h"
 #include "shell/dispatch.h"
+#include "shell/hooks.h"
 #include "shell/mainwindow.h"
 #include "shell/startup_cleanup.h"
 #include "ui/metrics.h"
@@ -54,7 +55,7 @@ int SettleDataDirectory(const std::string& programDirectory) {
   if (ChangeToProgramDirectory(programDirectory) == 0) return 0;
   std::string fallback = plat::MapWindowsPath("C:\\BVAUTO\\");
   if (plat::MakeDirectory(fallback) && plat::SetCurrentDirectory(fallback)) return 0;
-  // The message box is installed with the metrics, long after this step.
+  // The metrics are loaded long after this step, and the box is laid out with them.
   InitUiMetrics();
   ShowMessage(std::string(ProductName) + " data directory not found. Aborting ...", "o", "Error");
   return 1;
@@ -147,6 +148,8 @@ int ShutDown() {
 }
 
 int ProgramMain(int argc, char** argv) {
+  // The handlers by which the lower libraries reach the message box and the printer.
+  InstallHooks();
   // 1. The version request.
   if (AnswerVersionRequest(argc, argv)) return 0;
   // 2. The data directory.
