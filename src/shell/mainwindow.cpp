@@ -111,7 +111,9 @@ void SaveWindowSettings(Hwnd hwnd) {
   Rect r = GetWindowRect(hwnd);
   std::string pos = std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
                     std::to_string(r.bottom);
-  if (IsWindowMaximised(hwnd)) pos += ",x";
+  // A minimised window that was maximised before still says maximised, but it is to come back
+  // as its normal rectangle.
+  if (IsWindowMaximised(hwnd) && !IsWindowMinimised(hwnd)) pos += ",x";
   WriteSetting("/pos", RemoveBlanks(pos));
 }
 
