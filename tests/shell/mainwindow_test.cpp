@@ -423,3 +423,29 @@ TEST_F(MainWindowTest, SavedPlacementRoundTrips) {
     if (plat::QuitRequested()) plat::RunMessageLoop();
   }
 }
+
+// At the smallest width the titles wrap onto further rows: each lies whole inside the window,
+// none on another, and the window's client area starts below the last row.
+TEST_F(MainWindowTest, MenuTitlesStayWithinTheSmallestWindow) {
+  plat::DestroyWindow(hwnd);
+  WriteSetting("/pos", "0,0,10,10");
+  ASSERT_EQ(CreateMainWindow(), 0);
+  hwnd = plat::MainWindowHandle();
+  ShowMainWindow();
+  Settle();
+  plat::Rect win = plat::GetWindowRect(hwnd);
+  ASSERT_EQ(win.right - win.left, plat::DesktopWorkArea().right * 2 / 5);
+  std::vector<plat::Rect> titles;
+  for (int p = 0; p <= 10; ++p) {
+    plat::Rect r = plat::GetMenuItemRect(hwnd, p);
+    SCOPED_TRACE(p);
+    EXPECT_GT(r.right, r.left);
+    EXPECT_GE(r.left, win.left);
+    EXPECT_LE(r.right, win.right);
+    for (const plat::Rect& o : titles)
+      EXPECT_TRUE(r.left >= o.right || r.right <= o.left || r.top >= o.bottom || r.bottom <= o.top);
+    titles.push_back(r);
+  }
+  EXPECT_GT(titles.back().top, titles.front().top) << "the titles should take more than one row";
+  EXPECT_LE(plat::ClientHeight(hwnd), win.bottom - titles.back().bottom);
+}
