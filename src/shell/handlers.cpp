@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "clients/clienteditor.h"
 #include "core/indexfiles.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
@@ -32,6 +33,11 @@ const Binding kBindings[] = {
     {"ChangePassword", [](const Args&) { ChangePassword(); }},
     {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
+    {"EditClient", [](const Args& a) {
+       std::string file = a.empty() ? "" : a[0];
+       EditClient(file, Number(a, 1));
+     }},
+    {"LoadClient", [](const Args&) { LoadClient(); }},
 };
 }  // namespace
 
