@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "accounts/ledger_categories.h"
+#include "accounts/ledger_columns.h"
 #include "core/indexfiles.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
@@ -32,6 +34,13 @@ const Binding kBindings[] = {
     {"ChangePassword", [](const Args&) { ChangePassword(); }},
     {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
+    {"NewLedgerCategory", [](const Args&) { NewLedgerCategory(); }},
+    {"EditLedgerCategory", [](const Args&) { EditLedgerCategory(); }},
+    {"DeleteLedgerCategory", [](const Args&) { DeleteLedgerCategory(); }},
+    {"NewLedgerColumn", [](const Args& a) { NewLedgerColumn(Number(a, 0)); }},
+    {"EditLedgerColumn", [](const Args& a) { EditLedgerColumn(Number(a, 0)); }},
+    {"MoveLedgerColumn", [](const Args&) { MoveLedgerColumn(); }},
+    {"DeleteLedgerColumn", [](const Args& a) { DeleteLedgerColumn(Number(a, 0)); }},
 };
 }  // namespace
 
