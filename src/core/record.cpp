@@ -28,8 +28,9 @@ std::string GetField(const std::string& record, int n) {
   return record.substr(p, sep - p);
 }
 
-double GetFieldValue(const std::string& record, int n) {
-  std::string f = GetField(record, n);
+double GetFieldValue(const std::string& record, int n) { return LeadingValue(GetField(record, n)); }
+
+double LeadingValue(const std::string& f) {
   size_t i = 0;
   while (i < f.size() && (f[i] == ' ' || f[i] == '\t')) ++i;
   size_t start = i;

@@ -13,6 +13,9 @@ using FieldArray = std::vector<std::string>;
 
 std::string GetField(const std::string& record, int n);
 double GetFieldValue(const std::string& record, int n);
+// The number at the start of a text, read the same whatever the locale; 0 when there is none.
+// Every stored number is read through this or GetFieldValue, never through atof or strtod.
+double LeadingValue(const std::string& text);
 std::string GetFields(const std::string& record, int first, int count);
 void SplitRecord(const std::string& record, FieldArray& fields);
 std::string JoinRecord(const FieldArray& fields);

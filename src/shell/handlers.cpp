@@ -5,6 +5,7 @@
 
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columns.h"
+#include "clients/clienteditor.h"
 #include "core/indexfiles.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
@@ -41,6 +42,11 @@ const Binding kBindings[] = {
     {"EditLedgerColumn", [](const Args& a) { EditLedgerColumn(Number(a, 0)); }},
     {"MoveLedgerColumn", [](const Args&) { MoveLedgerColumn(); }},
     {"DeleteLedgerColumn", [](const Args& a) { DeleteLedgerColumn(Number(a, 0)); }},
+    {"EditClient", [](const Args& a) {
+       std::string file = a.empty() ? "" : a[0];
+       EditClient(file, Number(a, 1));
+     }},
+    {"LoadClient", [](const Args&) { LoadClient(); }},
 };
 }  // namespace
 
