@@ -51,7 +51,7 @@ double DocumentOdometerValue(const std::string& header) {
   std::string text, f = GetField(header, DocOdometer);
   for (char c : f)
     if (c != ' ' && c != ',') text += c;
-  return std::atof(text.c_str());
+  return LeadingValue(text);
 }
 
 std::string LineWithTotal(const std::string& storedLine) {
