@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a library above its own. The libraries, lowest first:
 # platform, its Qt backend (platform/qt, private to the layer), core, ui, print, clients,
-# documents, accounts, shell. A test folder stands where its library stands; every test may use
-# tests/support, which itself stands with core (the platform layer's tests link its
-# platform-only half). Usage: check_layers.sh [top of the source tree]
+# documents, accounts, shell. A test folder stands where its library stands and may use
+# tests/support; a support file serves the areas that include it, and the link of each test
+# program (its area's library only) keeps it to them. Usage: check_layers.sh [top of the source tree]
 set -euo pipefail
 top="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$top"
@@ -15,7 +15,6 @@ grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[
     BEGIN {
       n = split("platform platform/qt core ui print clients documents accounts shell", order, " ")
       for (i = 1; i <= n; ++i) rank[order[i]] = i
-      rank["support"] = rank["core"]
       bad = 0
     }
     # The library a path names: "platform/qt" for the backend, else its first folder.
@@ -33,7 +32,7 @@ grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[
       path = file; sub(/^(src|tests)\//, "", path)
       own = library(path)
       target = library(header)
-      if (!(own in rank) || !(target in rank) || target == "support") next
+      if (!(own in rank) || !(target in rank)) next
       upward = rank[target] > rank[own]
       # Only the layer itself sees its Qt backend.
       if (target == "platform/qt" && own != "platform/qt") upward = 1

@@ -3,6 +3,7 @@
 // the pick lists all read fields by these names.
 #pragma once
 #include <string>
+#include <vector>
 
 // Document kind letters (the first character of a document header's field 1).
 constexpr char QuoteKind = 'u';
@@ -45,3 +46,13 @@ enum DocumentLineField {
 bool IsDocumentKind(char kind);
 // "Quote", "Work Order", "Invoice", "Tax Adjustment"; "" for other letters.
 std::string DocumentKindName(char kind);
+
+// A document record: the header as its main part, the notes as segment 2 and one line per
+// further segment.
+std::string DocumentHeaderOf(const std::string& record);
+// The notes with CR LF line breaks.
+std::string DocumentNotesOf(const std::string& record);
+// The stored lines (segments 3 onward), in order.
+std::vector<std::string> DocumentLinesOf(const std::string& record);
+// The document date (the eight characters after the kind letter).
+std::string DocumentDate(const std::string& record);

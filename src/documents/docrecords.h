@@ -5,16 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "core/layouts.h"  // the kind letters and the header and line fields
+#include "core/layouts.h"  // the kind letters, the fields, the header, notes and lines of a record
 
-// The header: the record's main part.
-std::string DocumentHeaderOf(const std::string& record);
-// The notes with CR LF line breaks.
-std::string DocumentNotesOf(const std::string& record);
-// The stored lines (segments 3 onward), in order.
-std::vector<std::string> DocumentLinesOf(const std::string& record);
-// The document date (the eight characters after the kind letter).
-std::string DocumentDate(const std::string& record);
+// A document's lines in memory, numbered from 1 (element 0 unused), each with its field 8.
+using DocumentLines = std::vector<std::string>;
+
 // Header field 8 read as a number, blanks and commas ignored.
 double DocumentOdometerValue(const std::string& header);
+// The line as the program works on it: fields 1 to 7 as stored, then field 8, the line total
+// FormatMoney(quantity x unit price).
+std::string LineWithTotal(const std::string& storedLine);
+// The line as stored: fields 1 to 7, trailing empty fields dropped.
+std::string StoredLine(const std::string& line);
+// CR LF (and a lone CR or LF) as 0x86, the stored form of notes; no 0x87 survives.
+std::string NotesForStorage(const std::string& notes);
+
 // The item key of a line in the part-usage index: PartUsageKey (core/indexfiles.h).

@@ -18,7 +18,7 @@
 #include "print/printers.h"
 #include "shell/dataversion.h"
 #include "shell/dispatch.h"
-#include "shell/hooks.h"
+#include "shell/featurehooks.h"
 #include "shell/mainwindow.h"
 #include "shell/startup_cleanup.h"
 #include "ui/metrics.h"
@@ -148,7 +148,7 @@ int ShutDown() {
 }
 
 int ProgramMain(int argc, char** argv) {
-  // The handlers by which the lower libraries reach the message box and the printer.
+  // The hooks by which the lower libraries reach the message box and the features above them.
   InstallHooks();
   // 1. The version request.
   if (AnswerVersionRequest(argc, argv)) return 0;

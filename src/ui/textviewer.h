@@ -1,6 +1,6 @@
 // "View Text" (ViewFieldText, entrydialog.h) wraps a field's text as the default printer would
 // print it. The printer lies above the dialog toolkit, so the shell installs the wrapper at
-// start-up (shell/hooks.cpp).
+// start-up (shell/featurehooks.cpp).
 #pragma once
 #include <string>
 

@@ -14,7 +14,7 @@
 #include "platform/window.h"
 #include "print/printengine.h"
 #include "shell/dispatch.h"
-#include "shell/hooks.h"
+#include "shell/featurehooks.h"
 #include "shell/mainwindow.h"
 #include "support/uitest_fixture.h"
 #include "ui/entrydialog.h"

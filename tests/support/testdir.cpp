@@ -7,10 +7,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/faillog.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
 std::vector<CapturedMessage> DataDirTest::messages;
 std::vector<int> DataDirTest::messageAnswers;
+
+namespace {
+std::string g_previousLog;
+}  // namespace
 
 void DataDirTest::SetUp() {
   char tmpl[] = "/tmp/bvtest-XXXXXX";
@@ -20,6 +26,8 @@ void DataDirTest::SetUp() {
   std::filesystem::create_directories(dataDir);
   std::filesystem::create_directories(homeDir);
   plat::SetHomeRootForTest(homeDir);
+  g_previousLog = plat::LogFilePath();
+  plat::SetLogFilePath(root + "/brenvale.log");
   ASSERT_TRUE(plat::SetCurrentDirectory(dataDir));
   messages.clear();
   messageAnswers.clear();
@@ -28,6 +36,8 @@ void DataDirTest::SetUp() {
 
 void DataDirTest::TearDown() {
   StopMessageCapture();
+  plat::ClearFileFaultsForTest();
+  plat::SetLogFilePath(g_previousLog);
   std::string root = std::filesystem::path(dataDir).parent_path();
   chdir("/tmp");
   std::error_code ec;
