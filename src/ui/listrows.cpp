@@ -292,14 +292,18 @@ void FillListRows(plat::Hwnd list, const std::vector<std::string>& rows) {
   plat::ListSetRedraw(list, true);
 }
 
-plat::Hwnd AddOwnerDrawList(plat::Hwnd dlg, int id, const std::vector<std::string>& items, int x, int y, int width,
-                            int rows, unsigned extraStyle) {
+int OwnerDrawListHeight(int rows) {
   // rows x 11.2 to the nearest unit, halves to even
   long tenths = static_cast<long>(rows) * 112;
   long h = tenths / 10, r = tenths % 10;
   if (r > 5 || (r == 5 && (h % 2) != 0)) h++;
   if (rows == 30) h = 320;
-  plat::Hwnd list = plat::AddControl(dlg, plat::CtlListBox, id, "", x, y, width, static_cast<int>(h), extraStyle);
+  return static_cast<int>(h);
+}
+
+plat::Hwnd AddOwnerDrawList(plat::Hwnd dlg, int id, const std::vector<std::string>& items, int x, int y, int width,
+                            int rows, unsigned extraStyle) {
+  plat::Hwnd list = plat::AddControl(dlg, plat::CtlListBox, id, "", x, y, width, OwnerDrawListHeight(rows), extraStyle);
   if (list == 0) return 0;
   plat::ListSetItemHeight(list, ListRowHeight);
   plat::ListSetRedraw(list, false);

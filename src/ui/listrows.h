@@ -90,6 +90,8 @@ std::string HeaderLabelText(plat::Hwnd header);
 // The builders of list dialogs (dialog units). items are 1-based (element 0 unused).
 // A header: an owner-drawn static DialogLineHeight high holding the captions.
 plat::Hwnd AddHeaderLabel(plat::Hwnd dlg, int id, const std::string& header, int x, int y, int width);
+// The height in dialog units of an owner-drawn list of that many rows.
+int OwnerDrawListHeight(int rows);
 // An owner-drawn list of 17-pixel rows, 320 units high for 30 rows, else rows x 11.2; holds the
 // items in order with the first selected; typed characters go to the dialog's command queue as
 // minus their code (ListBoxKeyProc). extraStyle: plat::CsExtendedSel and the like.
