@@ -558,3 +558,21 @@ TEST_F(FinderDialogTest, MultiSelectHintsClearOfTheList) {
     EXPECT_EQ(hints, 2);
   }
 }
+
+// Every search key's caption is shown whole in its 50 units, the longest ones included.
+TEST_F(FinderDialogTest, KeyCaptionsAreShownWhole) {
+  for (const char* kind : {"n", "r", "o", "i", "u", "q"}) {
+    SCOPED_TRACE(kind);
+    Seen seen;
+    ut::Call(SeeFinder, &seen);
+    ut::PressKey(plat::VK_ESCAPE);
+    FindRecord(kind, files, keys, "Find", 0, 0);
+    int radios = 0;
+    for (const ut::ControlInfo& c : seen.dialog.controls) {
+      if (c.kind != "radio") continue;
+      ++radios;
+      EXPECT_TRUE(c.captionWhole) << c.text;
+    }
+    EXPECT_GE(radios, 3);
+  }
+}
