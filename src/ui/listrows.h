@@ -49,11 +49,12 @@ struct ListCellPaint {
   unsigned int colour = ListBlackText;
 };
 
-// The measurement the painter shortens cells with; FitTextWithEllipsis of the toolkit by default.
+// The measurement the painter shortens cells with; CutTextWithEllipsis of the toolkit by default.
+// A cell with a column after it is given the room up to that column's start.
 using ListTextFitter = std::string& (*)(std::string& text, int maxWidth);
 
 // Computes where and how DrawListRow paints the row: rowColour is the text colour of the row
-// (black for list rows, blue for the header); fit shortens cells (nullptr: FitTextWithEllipsis).
+// (black for list rows, blue for the header); fit shortens cells (nullptr: CutTextWithEllipsis).
 void LayoutListRow(const std::string& text, int x, int y, const std::string& spec, unsigned int rowColour,
                    std::vector<ListCellPaint>& cells, ListTextFitter fit = nullptr);
 
