@@ -137,7 +137,10 @@ std::string ScratchNameNow() {
   return ScratchNameAt(t.hour, t.minute, t.second, t.millisecond);
 }
 
-int Commit(const std::string& scratch, const std::string& target, bool setFlag) {
+// changed (when given) is set instead of the message when the target was replaced or appended to
+// since this thread read it: the caller reads it again and retries.
+int Commit(const std::string& scratch, const std::string& target, bool setFlag, bool* changed = nullptr) {
+  if (changed) *changed = false;
   if (scratch.empty() || target.empty()) {
     WriteErrorMessage(target);
     return 1;
@@ -164,6 +167,10 @@ int Commit(const std::string& scratch, const std::string& target, bool setFlag) 
       if (r == plat::OpenOk) {
         ok = true;
         break;
+      }
+      if (r == plat::OpenChanged && changed) {
+        *changed = true;
+        return 1;
       }
       if (r != plat::OpenRefused || plat::MonotonicMs() - start > kWaitMs) break;
       plat::SleepMs(kStepMs);
@@ -323,6 +330,15 @@ int CommitTempFile(const std::string& target) {
     TempFileName = ChooseTempFileName();
   }
   return r;
+}
+
+int TryCommitTempFile(const std::string& target) {
+  bool changed = false;
+  int r = Commit(TempFileName, target, true, &changed);
+  if (changed) return CommitTargetChanged;
+  if (r == 0 && !TempFileName.empty() && plat::CreateExclusive(TempFileName) == plat::OpenRefused)
+    TempFileName = ChooseTempFileName();
+  return r == 0 ? CommitDone : CommitFailed;
 }
 
 int CommitScratchFileQuietFlag(const std::string& scratch, const std::string& target) {

@@ -39,6 +39,11 @@ void CloseDataFile(int file);
 // another workstation's commit or append in between would otherwise be silently dropped; a caller
 // that retries reads the target again). The scratch name stays reserved afterwards.
 int CommitTempFile(const std::string& target);
+enum CommitResult { CommitDone = 0, CommitFailed = 1, CommitTargetChanged = 2 };
+// CommitTempFile for a caller that can read the target again and redo its change: when another
+// workstation replaced or appended to the target since this thread read it, nothing is shown and
+// CommitTargetChanged is returned (the scratch file stays as written). Otherwise as CommitTempFile.
+int TryCommitTempFile(const std::string& target);
 // The same commit for another scratch file (the statement worker's own).
 int CommitScratchFile(const std::string& scratch, const std::string& target);
 // The same commit without touching DataChangedFlag (the workstation settings file).
