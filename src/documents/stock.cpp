@@ -114,12 +114,14 @@ int WriteInventoryLevels(const std::string& item, const std::string& levels) {
     }
     return found;
   });
+  if (r == RewriteAbandoned) return StockItemNotFound;
   return r == RewriteDone ? StockWritten : StockNotWritten;
 }
 
 int UpdateStockFromDocument(const std::vector<std::string>& newItems, const std::vector<std::string>& oldItems,
                             const std::string& kind) {
-  if (newItems.empty() && oldItems.empty()) return StockWritten;
+  // Quotes never move stock, whoever asks (deleting a quote passes its lines like a work order).
+  if ((newItems.empty() && oldItems.empty()) || kind == "u") return StockWritten;
   const double sign = kind == "q" ? -1 : 1;
   // What each item of the documents adds to stock, by folded code; the model is compared per
   // record (a code seldom stands under more than one model).

@@ -17,15 +17,15 @@ std::string FormatStockQuantity(double quantity);
 int EditInventoryLevels(std::string& levels, const std::string& code, const std::string& received,
                         const std::string& kind);
 
-enum StockWriteResult { StockWritten = 0, StockNotWritten = 1 };
+enum StockWriteResult { StockWritten = 0, StockNotWritten = 1, StockItemNotFound = 2 };
 // Every record whose key is exactly fields 1 and 2 of item gets levels as its segment 2 (empty
-// levels leave it unstocked).
+// levels leave it unstocked). StockItemNotFound when no record has that key (nothing written).
 int WriteInventoryLevels(const std::string& item, const std::string& levels);
 
 // The movement of a saved document: items are texts in the document-line layout (fields 1 and 2
 // the catalogue key, field 6 the quantity). Stocked items whose key matches (blanks and case
 // ignored) get back what the old items held and give what the new items hold; kind "q" (tax
-// adjustment, cash return) the other way round. Nothing happens when both lists are empty or
-// "Parts.wsd" is missing.
+// adjustment, cash return) the other way round; quotes ("u") move nothing. Nothing happens when
+// both lists are empty or "Parts.wsd" is missing.
 int UpdateStockFromDocument(const std::vector<std::string>& newItems, const std::vector<std::string>& oldItems,
                             const std::string& kind);
