@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "accounts/ledger_categories.h"
+#include "accounts/ledger_columns.h"
+#include "clients/clienteditor.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
 #include "shell/dispatch.h"
@@ -43,6 +46,18 @@ const Binding kBindings[] = {
      }},
     {"LoadPartByCode", [](const Args&) { LoadPartByCode(); }},
     {"LoadPartByModel", [](const Args&) { LoadPartByModel(); }},
+    {"NewLedgerCategory", [](const Args&) { NewLedgerCategory(); }},
+    {"EditLedgerCategory", [](const Args&) { EditLedgerCategory(); }},
+    {"DeleteLedgerCategory", [](const Args&) { DeleteLedgerCategory(); }},
+    {"NewLedgerColumn", [](const Args& a) { NewLedgerColumn(Number(a, 0)); }},
+    {"EditLedgerColumn", [](const Args& a) { EditLedgerColumn(Number(a, 0)); }},
+    {"MoveLedgerColumn", [](const Args&) { MoveLedgerColumn(); }},
+    {"DeleteLedgerColumn", [](const Args& a) { DeleteLedgerColumn(Number(a, 0)); }},
+    {"EditClient", [](const Args& a) {
+       std::string file = a.empty() ? "" : a[0];
+       EditClient(file, Number(a, 1));
+     }},
+    {"LoadClient", [](const Args&) { LoadClient(); }},
 };
 }  // namespace
 
