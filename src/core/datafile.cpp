@@ -149,10 +149,7 @@ std::string ScratchNameNow() {
   return ScratchNameAt(t.hour, t.minute, t.second, t.millisecond);
 }
 
-// changed (when given) is set instead of the message when the target was replaced or appended to
-// since this thread read it: the caller reads it again and retries.
-int Commit(const std::string& scratch, const std::string& target, bool setFlag, bool* changed = nullptr) {
-  if (changed) *changed = false;
+int Commit(const std::string& scratch, const std::string& target, bool setFlag, bool quietOnChange = false) {
   if (scratch.empty() || target.empty()) {
     WriteErrorMessage(target);
     return 1;
@@ -181,10 +178,7 @@ int Commit(const std::string& scratch, const std::string& target, bool setFlag, 
         ok = true;
         break;
       }
-      if (r == plat::OpenChanged && changed) {
-        *changed = true;
-        return 1;
-      }
+      if (r == plat::OpenChanged && quietOnChange) return CommitTargetChanged;
       if (r != plat::OpenRefused || plat::MonotonicMs() - start > kWaitMs) break;
       plat::SleepMs(kStepMs);
     }
@@ -331,6 +325,8 @@ void CloseDataFile(int file) {
   }
 }
 
+void ShowWriteErrorMessage(const std::string& target) { WriteErrorMessage(target); }
+
 int CommitScratchFile(const std::string& scratch, const std::string& target) {
   return Commit(scratch, target, true);
 }
@@ -345,13 +341,15 @@ int CommitTempFile(const std::string& target) {
   return r;
 }
 
-int TryCommitTempFile(const std::string& target) {
-  bool changed = false;
-  int r = Commit(TempFileName, target, true, &changed);
-  if (changed) return CommitTargetChanged;
+int CommitTempFileUnlessChanged(const std::string& target) {
+  int r = Commit(TempFileName, target, true, true);
   if (r == 0 && !TempFileName.empty() && plat::CreateExclusive(TempFileName) == plat::OpenRefused)
     TempFileName = ChooseTempFileName();
-  return r == 0 ? CommitDone : CommitFailed;
+  return r;
+}
+
+int CommitScratchFileUnlessChanged(const std::string& scratch, const std::string& target) {
+  return Commit(scratch, target, true, true);
 }
 
 int CommitScratchFileQuietFlag(const std::string& scratch, const std::string& target) {
