@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "clients/clienteditor.h"
+#include "clients/clientlisting.h"
+#include "clients/matchmodels.h"
 #include "core/indexfiles.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
@@ -38,6 +40,8 @@ const Binding kBindings[] = {
        EditClient(file, Number(a, 1));
      }},
     {"LoadClient", [](const Args&) { LoadClient(); }},
+    {"PrintClients", [](const Args&) { PrintClients(); }},
+    {"EditMatchModels", [](const Args&) { EditMatchModels(); }},
 };
 }  // namespace
 
