@@ -14,6 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/entrydialog.h"
 #include "ui/finder.h"
+#include "ui/password_prompt.h"
 #include "ui/metrics.h"
 #include "ui/picklist_typeahead.h"
 
@@ -210,7 +211,7 @@ struct ClientDialog {
       ShowMessage("Client has an " + reason + " and cannot be deleted", "o", "");
       return 1;
     }
-    bool confirmed = ClientHooks().confirmRecordDelete && ClientHooks().confirmRecordDelete();
+    bool confirmed = ConfirmRecordDelete();
     if (!confirmed) {
       FocusOk();
       return 1;

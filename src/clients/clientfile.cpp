@@ -16,6 +16,8 @@ std::string NotesToRecordText(const std::string& notes) {
       out += FieldSeparator;
     } else if (c == '\n') {
       out += FieldSeparator;
+    } else if (c == SegmentSeparator) {
+      continue;  // would start a segment of its own
     } else {
       out += c;
     }

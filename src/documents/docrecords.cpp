@@ -50,5 +50,5 @@ double DocumentOdometerValue(const std::string& header) {
   std::string text, f = GetField(header, DocOdometer);
   for (char c : f)
     if (c != ' ' && c != ',') text += c;
-  return std::atof(text.c_str());
+  return LeadingValue(text);
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "accounts/ledger_categories.h"
+#include "accounts/ledger_columns.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
 #include "clients/matchmodels.h"
@@ -35,6 +37,13 @@ const Binding kBindings[] = {
     {"ChangePassword", [](const Args&) { ChangePassword(); }},
     {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
+    {"NewLedgerCategory", [](const Args&) { NewLedgerCategory(); }},
+    {"EditLedgerCategory", [](const Args&) { EditLedgerCategory(); }},
+    {"DeleteLedgerCategory", [](const Args&) { DeleteLedgerCategory(); }},
+    {"NewLedgerColumn", [](const Args& a) { NewLedgerColumn(Number(a, 0)); }},
+    {"EditLedgerColumn", [](const Args& a) { EditLedgerColumn(Number(a, 0)); }},
+    {"MoveLedgerColumn", [](const Args&) { MoveLedgerColumn(); }},
+    {"DeleteLedgerColumn", [](const Args& a) { DeleteLedgerColumn(Number(a, 0)); }},
     {"EditClient", [](const Args& a) {
        std::string file = a.empty() ? "" : a[0];
        EditClient(file, Number(a, 1));

@@ -91,7 +91,11 @@ int IndexHasNoKind(const std::string& kind) {
   return NoRecord("Index", [&](const std::string& line) { return line.find(marker) != std::string::npos; });
 }
 
-int PaymentFileMissing() { return plat::FileExists(plat::ResolveName("Payment")) ? 0 : 1; }
+// The index rebuild leaves an empty "Payment" where no client has paid yet: that is no payment
+// to load either.
+int PaymentFileMissing() {
+  return NoRecord("Payment", [](const std::string& r) { return !r.empty(); });
+}
 
 int PartsHaveNone(const std::string& kind) {
   if (kind.empty()) return NoRecord("Parts.wsd", [](const std::string& r) { return !r.empty(); });
