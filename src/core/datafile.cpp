@@ -149,7 +149,7 @@ std::string ScratchNameNow() {
   return ScratchNameAt(t.hour, t.minute, t.second, t.millisecond);
 }
 
-int Commit(const std::string& scratch, const std::string& target, bool setFlag) {
+int Commit(const std::string& scratch, const std::string& target, bool setFlag, bool quietOnChange = false) {
   if (scratch.empty() || target.empty()) {
     WriteErrorMessage(target);
     return 1;
@@ -178,6 +178,7 @@ int Commit(const std::string& scratch, const std::string& target, bool setFlag) 
         ok = true;
         break;
       }
+      if (r == plat::OpenChanged && quietOnChange) return CommitTargetChanged;
       if (r != plat::OpenRefused || plat::MonotonicMs() - start > kWaitMs) break;
       plat::SleepMs(kStepMs);
     }
@@ -324,6 +325,8 @@ void CloseDataFile(int file) {
   }
 }
 
+void ShowWriteErrorMessage(const std::string& target) { WriteErrorMessage(target); }
+
 int CommitScratchFile(const std::string& scratch, const std::string& target) {
   return Commit(scratch, target, true);
 }
@@ -336,6 +339,17 @@ int CommitTempFile(const std::string& target) {
     TempFileName = ChooseTempFileName();
   }
   return r;
+}
+
+int CommitTempFileUnlessChanged(const std::string& target) {
+  int r = Commit(TempFileName, target, true, true);
+  if (r == 0 && !TempFileName.empty() && plat::CreateExclusive(TempFileName) == plat::OpenRefused)
+    TempFileName = ChooseTempFileName();
+  return r;
+}
+
+int CommitScratchFileUnlessChanged(const std::string& scratch, const std::string& target) {
+  return Commit(scratch, target, true, true);
 }
 
 int CommitScratchFileQuietFlag(const std::string& scratch, const std::string& target) {
