@@ -9,6 +9,7 @@
 #include "clients/clientlisting.h"
 #include "clients/matchmodels.h"
 #include "core/indexfiles.h"
+#include "documents/catalogue.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
@@ -37,6 +38,16 @@ const Binding kBindings[] = {
     {"ChangePassword", [](const Args&) { ChangePassword(); }},
     {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
+    {"EditPart", [](const Args& a) {
+       std::string record = a.empty() ? "" : a[0];
+       EditPart(record, Number(a, 1));
+     }},
+    {"EditServiceItem", [](const Args& a) {
+       std::string record = a.empty() ? "" : a[0];
+       EditServiceItem(record, Number(a, 1));
+     }},
+    {"LoadPartByCode", [](const Args&) { LoadPartByCode(); }},
+    {"LoadPartByModel", [](const Args&) { LoadPartByModel(); }},
     {"NewLedgerCategory", [](const Args&) { NewLedgerCategory(); }},
     {"EditLedgerCategory", [](const Args&) { EditLedgerCategory(); }},
     {"DeleteLedgerCategory", [](const Args&) { DeleteLedgerCategory(); }},
