@@ -7,7 +7,7 @@
 #include "accounts/ledger_columns.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
-#include "clients/matchmodels.h"
+#include "clients/modelmatch.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
 #include "shell/dispatch.h"

@@ -1,5 +1,5 @@
 // Model matching: the look-up over "Match.wst" and its editor from the Vehicle menu.
-#include "clients/matchmodels.h"
+#include "clients/modelmatch.h"
 
 #include <string>
 #include <vector>
