@@ -5,7 +5,6 @@
 #include "clients/vehicleeditor.h"
 #include "core/message.h"
 #include "print/printengine.h"
-#include "shell/password_dialogs.h"
 #include "ui/finder.h"
 #include "ui/message.h"
 #include "ui/textviewer.h"
@@ -18,7 +17,6 @@ void InstallHooks() {
 void InstallFeatureHooks() {
   SetFinderEditors(EditClient, EditVehicle);
   ClientFeatureHooks clients;
-  clients.confirmRecordDelete = ConfirmRecordDelete;
   SetClientFeatureHooks(clients);
   SetViewTextWrapper(WrapTextForPrinter);
 }

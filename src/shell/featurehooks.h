@@ -8,6 +8,6 @@
 // Everything, once at the start: the toolkit's message box for ShowMessage (core), then the
 // features' hooks.
 void InstallHooks();
-// The features' hooks alone: the finder's Add buttons, the client features' password, View
-// Text's printer wrapping. Tests of the shell install these and keep their own message handler.
+// The features' hooks alone: the finder's Add buttons, the client features' documents and
+// accounts, View Text's printer wrapping. Tests of the shell install these and keep their own message handler.
 void InstallFeatureHooks();

@@ -6,7 +6,10 @@
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columns.h"
 #include "clients/clienteditor.h"
+#include "clients/clientlisting.h"
+#include "clients/modelmatch.h"
 #include "core/indexfiles.h"
+#include "documents/catalogue.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
@@ -35,6 +38,16 @@ const Binding kBindings[] = {
     {"ChangePassword", [](const Args&) { ChangePassword(); }},
     {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
+    {"EditPart", [](const Args& a) {
+       std::string record = a.empty() ? "" : a[0];
+       EditPart(record, Number(a, 1));
+     }},
+    {"EditServiceItem", [](const Args& a) {
+       std::string record = a.empty() ? "" : a[0];
+       EditServiceItem(record, Number(a, 1));
+     }},
+    {"LoadPartByCode", [](const Args&) { LoadPartByCode(); }},
+    {"LoadPartByModel", [](const Args&) { LoadPartByModel(); }},
     {"NewLedgerCategory", [](const Args&) { NewLedgerCategory(); }},
     {"EditLedgerCategory", [](const Args&) { EditLedgerCategory(); }},
     {"DeleteLedgerCategory", [](const Args&) { DeleteLedgerCategory(); }},
@@ -47,6 +60,8 @@ const Binding kBindings[] = {
        EditClient(file, Number(a, 1));
      }},
     {"LoadClient", [](const Args&) { LoadClient(); }},
+    {"PrintClients", [](const Args&) { PrintClients(); }},
+    {"EditMatchModels", [](const Args&) { EditMatchModels(); }},
 };
 }  // namespace
 

@@ -13,7 +13,6 @@
 #include "support/uitest_fixture.h"
 #include "ui/finder.h"
 #include "ui/metrics.h"
-#include "ui/password_prompt.h"
 
 class ClientUiTest : public UiTest {
  protected:
@@ -24,9 +23,7 @@ class ClientUiTest : public UiTest {
     LoadTaxLabels();
     InitUiMetrics();
     SetFinderEditors(EditClient, EditVehicle);
-    ClientFeatureHooks hooks;
-    hooks.confirmRecordDelete = ConfirmRecordDelete;
-    SetClientFeatureHooks(hooks);
+    SetClientFeatureHooks(ClientFeatureHooks());
   }
   // The text of a control of the innermost open dialog (called from a script step).
   static std::string ControlText(int id) {
