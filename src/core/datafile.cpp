@@ -137,7 +137,7 @@ std::string ScratchNameNow() {
   return ScratchNameAt(t.hour, t.minute, t.second, t.millisecond);
 }
 
-int Commit(const std::string& scratch, const std::string& target, bool setFlag) {
+int Commit(const std::string& scratch, const std::string& target, bool setFlag, bool* changedElsewhere = nullptr) {
   if (scratch.empty() || target.empty()) {
     WriteErrorMessage(target);
     return 1;
@@ -164,6 +164,11 @@ int Commit(const std::string& scratch, const std::string& target, bool setFlag) 
       if (r == plat::OpenOk) {
         ok = true;
         break;
+      }
+      // The caller reads the target again and makes its change anew: nothing to tell yet.
+      if (r == plat::OpenChanged && changedElsewhere) {
+        *changedElsewhere = true;
+        return 1;
       }
       if (r != plat::OpenRefused || plat::MonotonicMs() - start > kWaitMs) break;
       plat::SleepMs(kStepMs);
@@ -315,8 +320,9 @@ int CommitScratchFile(const std::string& scratch, const std::string& target) {
   return Commit(scratch, target, true);
 }
 
-int CommitTempFile(const std::string& target) {
-  int r = Commit(TempFileName, target, true);
+int CommitTempFile(const std::string& target, bool* changedElsewhere) {
+  if (changedElsewhere) *changedElsewhere = false;
+  int r = Commit(TempFileName, target, true, changedElsewhere);
   // Keep the name reserved for the next rewrite.
   if (r == 0 && !TempFileName.empty() && plat::CreateExclusive(TempFileName) == plat::OpenRefused) {
     // Someone took the name in the moment it was free: draw a new one.

@@ -38,7 +38,9 @@ void CloseDataFile(int file);
 // and when the target changed since this thread last opened it for reading within the last 30 s:
 // another workstation's commit or append in between would otherwise be silently dropped; a caller
 // that retries reads the target again). The scratch name stays reserved afterwards.
-int CommitTempFile(const std::string& target);
+// With changedElsewhere given, a commit refused only because the target changed since it was read
+// shows no message and sets *changedElsewhere: the caller reads the target again and retries.
+int CommitTempFile(const std::string& target, bool* changedElsewhere = nullptr);
 // The same commit for another scratch file (the statement worker's own).
 int CommitScratchFile(const std::string& scratch, const std::string& target);
 // The same commit without touching DataChangedFlag (the workstation settings file).

@@ -5,6 +5,7 @@
 
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columns.h"
+#include "accounts/ledger_transfers.h"
 #include "clients/clienteditor.h"
 #include "core/indexfiles.h"
 #include "shell/dispatch.h"
@@ -20,6 +21,7 @@ namespace {
 using Args = std::vector<std::string>;
 
 int Number(const Args& a, size_t i) { return i < a.size() ? std::atoi(a[i].c_str()) : 0; }
+std::string Text(const Args& a, size_t i) { return i < a.size() ? a[i] : std::string(); }
 
 struct Binding {
   const char* name;
@@ -35,6 +37,9 @@ const Binding kBindings[] = {
     {"ChangePassword", [](const Args&) { ChangePassword(); }},
     {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
+    {"NewLedgerTransfer", [](const Args& a) { NewLedgerTransfer(Text(a, 0), Number(a, 1)); }},
+    {"EditLedgerTransfer", [](const Args& a) { EditLedgerTransfer(Text(a, 0), Number(a, 1)); }},
+    {"MoveLedgerEntryColumn", [](const Args&) { MoveLedgerEntryColumn(); }},
     {"NewLedgerCategory", [](const Args&) { NewLedgerCategory(); }},
     {"EditLedgerCategory", [](const Args&) { EditLedgerCategory(); }},
     {"DeleteLedgerCategory", [](const Args&) { DeleteLedgerCategory(); }},
