@@ -61,7 +61,6 @@ std::vector<std::string> ReadLedgerCategoryRecords() {
 int RewriteLedger(const std::function<bool(std::vector<std::string>& records)>& change) {
   // Another workstation's commit between our read and our replace would be lost by writing ours:
   // the file is read again and the change made anew, a few times before the failure is told.
-  constexpr int kAttempts = 20;
   for (int attempt = 1;; ++attempt) {
     int in = 0, out = 0;
     if (OpenRewrite(LedgerFileName, false, in, out)) return LedgerNotWritten;
@@ -78,9 +77,9 @@ int RewriteLedger(const std::function<bool(std::vector<std::string>& records)>& 
     }
     for (const std::string& rec : records) WriteRecord(out, rec);
     CloseDataFile(out);
-    bool changedElsewhere = false;
-    if (CommitTempFile(LedgerFileName, attempt < kAttempts ? &changedElsewhere : nullptr) == 0) return LedgerRewritten;
-    if (!changedElsewhere) return LedgerNotWritten;
+    int r = attempt < RewriteAttempts ? CommitTempFileUnlessChanged(LedgerFileName) : CommitTempFile(LedgerFileName);
+    if (r == CommitDone) return LedgerRewritten;
+    if (r != CommitTargetChanged) return LedgerNotWritten;
   }
 }
 
