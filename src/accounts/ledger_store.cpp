@@ -77,9 +77,10 @@ int RewriteLedger(const std::function<bool(std::vector<std::string>& records)>& 
     }
     for (const std::string& rec : records) WriteRecord(out, rec);
     CloseDataFile(out);
-    int r = attempt < RewriteAttempts ? CommitTempFileUnlessChanged(LedgerFileName) : CommitTempFile(LedgerFileName);
-    if (r == CommitDone) return LedgerRewritten;
-    if (r != CommitTargetChanged) return LedgerNotWritten;
+    int committed =
+        attempt < RewriteAttempts ? CommitTempFileUnlessChanged(LedgerFileName) : CommitTempFile(LedgerFileName);
+    if (committed == CommitDone) return LedgerRewritten;
+    if (committed != CommitTargetChanged) return LedgerNotWritten;
   }
 }
 
