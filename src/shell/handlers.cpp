@@ -8,6 +8,7 @@
 #include "accounts/ledger_transfers.h"
 #include "clients/clienteditor.h"
 #include "core/indexfiles.h"
+#include "documents/catalogue.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
@@ -40,6 +41,16 @@ const Binding kBindings[] = {
     {"NewLedgerTransfer", [](const Args& a) { NewLedgerTransfer(Text(a, 0), Number(a, 1)); }},
     {"EditLedgerTransfer", [](const Args& a) { EditLedgerTransfer(Text(a, 0), Number(a, 1)); }},
     {"MoveLedgerEntryColumn", [](const Args&) { MoveLedgerEntryColumn(); }},
+    {"EditPart", [](const Args& a) {
+       std::string record = a.empty() ? "" : a[0];
+       EditPart(record, Number(a, 1));
+     }},
+    {"EditServiceItem", [](const Args& a) {
+       std::string record = a.empty() ? "" : a[0];
+       EditServiceItem(record, Number(a, 1));
+     }},
+    {"LoadPartByCode", [](const Args&) { LoadPartByCode(); }},
+    {"LoadPartByModel", [](const Args&) { LoadPartByModel(); }},
     {"NewLedgerCategory", [](const Args&) { NewLedgerCategory(); }},
     {"EditLedgerCategory", [](const Args&) { EditLedgerCategory(); }},
     {"DeleteLedgerCategory", [](const Args&) { DeleteLedgerCategory(); }},
