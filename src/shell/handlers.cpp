@@ -8,7 +8,10 @@
 #include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
 #include "print/printers.h"
+#include "shell/about.h"
+#include "shell/calculator.h"
 #include "shell/company.h"
+#include "shell/conversiontable.h"
 #include "shell/password_dialogs.h"
 #include "shell/taxinfo.h"
 #include "ui/progress.h"
@@ -32,6 +35,11 @@ const Binding kBindings[] = {
     {"ChangePassword", [](const Args&) { ChangePassword(); }},
     {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
+    {"ShowAboutBox", [](const Args& a) { ShowAboutBox(Number(a, 0)); }},
+    {"ShowConversionTable", [](const Args&) { ShowConversionTable(); }},
+    {"CloseConversionTable", [](const Args&) { CloseConversionTable(); }},
+    {"RunCalculator", [](const Args&) { RunCalculator(); }},
+    {"ShowGraphics", [](const Args& a) { ShowGraphics(Number(a, 0)); }},
 };
 }  // namespace
 

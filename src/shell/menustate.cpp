@@ -8,11 +8,12 @@
 #include "core/record.h"
 #include "core/settings.h"
 #include "core/tax.h"
+#include "shell/calculator.h"
 #include "platform/files.h"
 
 namespace {
-AvailabilityProbe g_calculatorProbe = [] { return true; };
-AvailabilityProbe g_graphicsProbe = [] { return true; };
+AvailabilityProbe g_calculatorProbe = [] { return CalculatorAvailable(); };
+AvailabilityProbe g_graphicsProbe = [] { return ShowGraphics(1) == 1; };
 
 constexpr int DistributorDetails = 811;
 constexpr int About = 810;
