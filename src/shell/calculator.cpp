@@ -150,7 +150,7 @@ int ShowGraphics(int mode) {
   plat::EnableWindow(owner, false);
   plat::Hwnd dlg = plat::CreateDialog(std::string(ProductName) + " - Graphics", 632, 339, GraphicsDialogProc, owner);
   plat::Hwnd view = plat::AddPageView(dlg, 100, 10, 10, 800, 530);
-  std::vector<std::string> shown;
+  std::vector<std::string> shown(1);  // the list's rows count from 1
   for (const std::string& n : names) shown.push_back(GraphicsDisplayName(n));
   plat::Hwnd list = AddOwnerDrawList(dlg, kList, shown, 632 - 87, 6, 82, 25);
   plat::AddControl(dlg, plat::CtlCheckBox, kFitHeight, "Fit to &Height", 632 - 80, 339 - ButtonHeight - 40, 60,

@@ -73,8 +73,8 @@ std::string WithoutAmpersands(std::string s) {
   return out;
 }
 
-int FieldId(int row, int unit) { return 97 + 2 * row + unit; }  // unit 1: 99 + 2r, unit 2: 100 + 2r
-int LabelId(int row, int unit) { return 997 + 2 * row + unit; }
+int FieldId(int row, int unit) { return 98 + 2 * row + unit; }  // unit 1: 99 + 2r, unit 2: 100 + 2r
+int LabelId(int row, int unit) { return 998 + 2 * row + unit; }
 
 void ShowRows(plat::Hwnd dlg, const std::vector<std::string>& rows) {
   g_busy = true;

@@ -12,8 +12,9 @@
 #include "platform/files.h"
 
 namespace {
-AvailabilityProbe g_calculatorProbe = [] { return CalculatorAvailable(); };
-AvailabilityProbe g_graphicsProbe = [] { return ShowGraphics(1) == 1; };
+bool GraphicsAvailable() { return ShowGraphics(1) == 1; }
+AvailabilityProbe g_calculatorProbe = CalculatorAvailable;
+AvailabilityProbe g_graphicsProbe = GraphicsAvailable;
 
 constexpr int DistributorDetails = 811;
 constexpr int About = 810;
@@ -173,8 +174,8 @@ int OrdersHaveNone(const std::string& kind) {
   return NoRecord("Orders.wsd", [](const std::string& r) { return BeginsWith(r, 'p') || BeginsWith(r, 'r'); });
 }
 
-void SetCalculatorProbe(AvailabilityProbe probe) { g_calculatorProbe = probe; }
-void SetGraphicsProbe(AvailabilityProbe probe) { g_graphicsProbe = probe; }
+void SetCalculatorProbe(AvailabilityProbe probe) { g_calculatorProbe = probe ? probe : CalculatorAvailable; }
+void SetGraphicsProbe(AvailabilityProbe probe) { g_graphicsProbe = probe ? probe : GraphicsAvailable; }
 
 void RefreshMenuState(plat::MenuHandle menu) {
   using plat::EnableMenuItem;
