@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "accounts/ledger_categories.h"
+#include "accounts/ledger_columns.h"
+#include "clients/clienteditor.h"
 #include "core/indexfiles.h"
+#include "documents/catalogue.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
@@ -40,6 +44,28 @@ const Binding kBindings[] = {
     {"CloseConversionTable", [](const Args&) { CloseConversionTable(); }},
     {"RunCalculator", [](const Args&) { RunCalculator(); }},
     {"ShowGraphics", [](const Args& a) { ShowGraphics(Number(a, 0)); }},
+    {"EditPart", [](const Args& a) {
+       std::string record = a.empty() ? "" : a[0];
+       EditPart(record, Number(a, 1));
+     }},
+    {"EditServiceItem", [](const Args& a) {
+       std::string record = a.empty() ? "" : a[0];
+       EditServiceItem(record, Number(a, 1));
+     }},
+    {"LoadPartByCode", [](const Args&) { LoadPartByCode(); }},
+    {"LoadPartByModel", [](const Args&) { LoadPartByModel(); }},
+    {"NewLedgerCategory", [](const Args&) { NewLedgerCategory(); }},
+    {"EditLedgerCategory", [](const Args&) { EditLedgerCategory(); }},
+    {"DeleteLedgerCategory", [](const Args&) { DeleteLedgerCategory(); }},
+    {"NewLedgerColumn", [](const Args& a) { NewLedgerColumn(Number(a, 0)); }},
+    {"EditLedgerColumn", [](const Args& a) { EditLedgerColumn(Number(a, 0)); }},
+    {"MoveLedgerColumn", [](const Args&) { MoveLedgerColumn(); }},
+    {"DeleteLedgerColumn", [](const Args& a) { DeleteLedgerColumn(Number(a, 0)); }},
+    {"EditClient", [](const Args& a) {
+       std::string file = a.empty() ? "" : a[0];
+       EditClient(file, Number(a, 1));
+     }},
+    {"LoadClient", [](const Args&) { LoadClient(); }},
 };
 }  // namespace
 
