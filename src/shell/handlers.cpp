@@ -6,6 +6,8 @@
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columns.h"
 #include "clients/clienteditor.h"
+#include "clients/clientlisting.h"
+#include "clients/modelmatch.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
 #include "shell/dispatch.h"
@@ -66,6 +68,8 @@ const Binding kBindings[] = {
        EditClient(file, Number(a, 1));
      }},
     {"LoadClient", [](const Args&) { LoadClient(); }},
+    {"PrintClients", [](const Args&) { PrintClients(); }},
+    {"EditMatchModels", [](const Args&) { EditMatchModels(); }},
 };
 }  // namespace
 
