@@ -5,6 +5,7 @@
 
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columns.h"
+#include "accounts/ledger_transfers.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
 #include "clients/modelmatch.h"
@@ -26,6 +27,7 @@ namespace {
 using Args = std::vector<std::string>;
 
 int Number(const Args& a, size_t i) { return i < a.size() ? std::atoi(a[i].c_str()) : 0; }
+std::string Text(const Args& a, size_t i) { return i < a.size() ? a[i] : std::string(); }
 
 struct Binding {
   const char* name;
@@ -46,6 +48,9 @@ const Binding kBindings[] = {
     {"CloseConversionTable", [](const Args&) { CloseConversionTable(); }},
     {"RunCalculator", [](const Args&) { RunCalculator(); }},
     {"ShowGraphics", [](const Args& a) { ShowGraphics(Number(a, 0)); }},
+    {"NewLedgerTransfer", [](const Args& a) { NewLedgerTransfer(Text(a, 0), Number(a, 1)); }},
+    {"EditLedgerTransfer", [](const Args& a) { EditLedgerTransfer(Text(a, 0), Number(a, 1)); }},
+    {"MoveLedgerEntryColumn", [](const Args&) { MoveLedgerEntryColumn(); }},
     {"EditPart", [](const Args& a) {
        std::string record = a.empty() ? "" : a[0];
        EditPart(record, Number(a, 1));
