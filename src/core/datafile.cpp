@@ -325,6 +325,18 @@ void CloseDataFile(int file) {
   }
 }
 
+bool CloseDataFileChecked(int file) {
+  if (file <= 0) return false;
+  std::string writer;
+  {
+    std::lock_guard<std::mutex> lock(g_writeMutex);
+    auto it = g_writers.find(ToFd(file));
+    if (it != g_writers.end()) writer = it->second;
+  }
+  CloseDataFile(file);
+  return writer.empty() || !TakeFailedWrite(writer);
+}
+
 void ShowWriteErrorMessage(const std::string& target) { WriteErrorMessage(target); }
 
 int CommitScratchFile(const std::string& scratch, const std::string& target) {

@@ -33,6 +33,8 @@ void WriteRecord(int file, const std::string& record);
 void ReadTextLine(int file, std::string& line);
 void WriteTextLine(int file, const std::string& line);
 void CloseDataFile(int file);
+// Closes a file opened for writing; false when a write into it or its close failed.
+bool CloseDataFileChecked(int file);
 // Replaces target by TempFileName. Returns 0 when done, 1 after the "Error writing file " message
 // (also when a write into the scratch file had failed: a partial file never replaces a whole one,
 // and when the target changed since this thread last opened it for reading within the last 30 s:

@@ -16,6 +16,7 @@
 #include "shell/mainwindow.h"
 #include "print/printers.h"
 #include "shell/about.h"
+#include "shell/backup.h"
 #include "shell/calculator.h"
 #include "shell/company.h"
 #include "shell/conversiontable.h"
@@ -44,6 +45,10 @@ const Binding kBindings[] = {
     {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
     {"ShowAboutBox", [](const Args& a) { ShowAboutBox(Number(a, 0)); }},
+    {"Backup", [](const Args&) { Backup(); }},
+    {"Restore", [](const Args&) { Restore(); }},
+    {"SendBackupFile", [](const Args&) { SendBackupFile(); }},
+    {"AutoBackupSnapshot", [](const Args&) { AutoBackupSnapshot(); }},
     {"ShowConversionTable", [](const Args&) { ShowConversionTable(); }},
     {"CloseConversionTable", [](const Args&) { CloseConversionTable(); }},
     {"RunCalculator", [](const Args&) { RunCalculator(); }},
