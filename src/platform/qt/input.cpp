@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -63,7 +64,8 @@ bool Dispatch(Hwnd h, unsigned msg, WParam w, LParam l, QObject* receiver, QEven
   return c.delivered;
 }
 
-bool IsEditKind(ControlKind k) { return k == CtlEdit || k == CtlMultiEdit || k == CtlComboEdit; }
+bool IsEditKind(ControlKind k) { return k == CtlEdit || k == CtlMultiEdit || k == CtlComboEdit || k == CtlRichEdit; }
+bool IsMultiLine(ControlKind k) { return k == CtlMultiEdit || k == CtlRichEdit; }
 
 QWidget* EditWidget(WinRec* r) {
   QWidget* w = r->widget;
@@ -108,7 +110,7 @@ void TypeClipboard(Hwnd h) {
   WinRec* r = Rec(h);
   if (!r) return;
   QString t = QGuiApplication::clipboard()->text();
-  bool multi = r->kind == CtlMultiEdit;
+  bool multi = IsMultiLine(r->kind);
   for (char32_t u : t.toUcs4()) {
     if (!Rec(h)) return;
     if (u == '\n') {
@@ -152,8 +154,10 @@ LResult ControlClassProc(Hwnd h, unsigned msg, WParam w, LParam l) {
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
     case WM_LBUTTONDBLCLK:
       if (c) DeliverOriginal(c);
+      else if (msg == WM_RBUTTONUP) return 0;
       else if (r->widget) {
         QWidget* target = r->widget;
         if (auto* lw = qobject_cast<QListWidget*>(target)) target = lw->viewport();
@@ -180,6 +184,13 @@ LParam PointParam(QWidget* control, QObject* receiver, QMouseEvent* m) {
   if (auto* rw = qobject_cast<QWidget*>(receiver)) p = rw->mapTo(control->window(), p), p = control->mapFrom(control->window(), p);
   return MakeLParam(p.x(), p.y());
 }
+
+// The modifier keys held for the key being delivered (a procedure asks with IsKeyHeld).
+std::vector<Qt::KeyboardModifiers> g_held;
+struct HeldKeys {
+  explicit HeldKeys(Qt::KeyboardModifiers m) { g_held.push_back(m); }
+  ~HeldKeys() { g_held.pop_back(); }
+};
 
 class InputFilter : public QObject {
  public:
@@ -209,8 +220,12 @@ class InputFilter : public QObject {
         // The middle button pastes the X11 selection into a line edit as it is, past every
         // input rule; the program's edits have no such paste.
         if (m->button() == Qt::MiddleButton && r->type == WinType::Control && IsEditKind(r->kind)) return true;
-        if (t == QEvent::MouseButtonRelease) return false;
         if (r->type != WinType::Control || !IsSubclassed(r)) return false;
+        if (t == QEvent::MouseButtonRelease) {
+          if (m->button() != Qt::RightButton) return false;
+          Dispatch(r->hwnd, WM_RBUTTONUP, 0, PointParam(r->widget, obj, m), obj, e);
+          return true;
+        }
         unsigned msg = t == QEvent::MouseButtonDblClick ? WM_LBUTTONDBLCLK
                        : m->button() == Qt::RightButton ? WM_RBUTTONDOWN
                        : m->button() == Qt::LeftButton  ? WM_LBUTTONDOWN
@@ -224,6 +239,8 @@ class InputFilter : public QObject {
         if (r->type != WinType::Control) return false;
         if (w != r->widget && w != EditWidget(r)) return false;
         if (!IsEditKind(r->kind) && !IsSubclassed(r)) return false;
+        // A popup menu over the control leaves it the focus, as far as the program can tell.
+        if (static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) return false;
         Dispatch(r->hwnd, t == QEvent::FocusIn ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0, obj, e);
         return true;
       }
@@ -291,7 +308,7 @@ class InputFilter : public QObject {
       return true;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & Qt::AltModifier)) {
-      bool wantReturn = r->type == WinType::Control && r->kind == CtlMultiEdit && (r->style & CsWantReturn);
+      bool wantReturn = r->type == WinType::Control && IsMultiLine(r->kind) && (r->style & CsWantReturn);
       if (!wantReturn) {
         int id = 1;
         Hwnd from = 0;
@@ -324,6 +341,7 @@ class InputFilter : public QObject {
       Dispatch(h, WM_PASTE, 0, 0, w, k);
       return true;
     }
+    HeldKeys held(mods);
     if (unsigned vk = VirtualKeyOf(key)) Dispatch(h, WM_KEYDOWN, vk, 0, w, k);
     if (ch >= 0 && Rec(h)) Dispatch(h, WM_CHAR, static_cast<WParam>(ch), 0, w, k);
     return true;
@@ -344,4 +362,14 @@ void InstallInputFilter() {
 namespace plat {
 WndProc EditClassProc() { return qtb::EditProc; }
 WndProc ListBoxClassProc() { return qtb::ListProc; }
+
+bool IsKeyHeld(unsigned vk) {
+  Qt::KeyboardModifiers m = qtb::g_held.empty() ? QGuiApplication::keyboardModifiers() : qtb::g_held.back();
+  switch (vk) {
+    case VK_CONTROL: return m & Qt::ControlModifier;
+    case VK_SHIFT: return m & Qt::ShiftModifier;
+    case VK_MENU: return m & Qt::AltModifier;
+  }
+  return false;
+}
 }  // namespace plat
