@@ -16,6 +16,8 @@ std::string NotesToRecordText(const std::string& notes) {
       out += FieldSeparator;
     } else if (c == '\n') {
       out += FieldSeparator;
+    } else if (c == SegmentSeparator) {
+      continue;  // would start a segment of its own
     } else {
       out += c;
     }
@@ -154,4 +156,12 @@ void DeleteClient(const std::string& clientFile) {
   CloseDataFile(in);
   CloseDataFile(out);
   if (CommitTempFile(clientFile) == 0) UpdateClientIndexes(clientFile);
+}
+
+bool IsClientFileName(const std::string& name) {
+  const std::string ext = ClientFileExtension;
+  if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) return false;
+  for (size_t i = 0; i + ext.size() < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
 }

@@ -24,7 +24,9 @@ int SaveReminder(const std::string& clientFile, const std::string& oldReminder, 
     WriteRecord(out, record);
   }
   CloseDataFile(in);
-  if (!newReminder.empty()) WriteRecord(out, "s" + newReminder);
+  // The reminder's fields are the caller's text: a segment byte or a line break in it would
+  // forge another record or segment (a vehicle, in the index) out of a description.
+  if (!newReminder.empty()) WriteRecord(out, "s" + FieldsText(newReminder));
   CloseDataFile(out);
   if (CommitTempFile(clientFile) != 0) return 1;
   UpdateClientIndexes(clientFile);

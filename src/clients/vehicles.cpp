@@ -11,6 +11,9 @@
 
 namespace {
 
+// Whole numbers up to 2^53 are exact in a double; no workshop comes near it.
+constexpr double kLargestVehicleNumber = 9007199254740992.0;
+
 // Field 1 compared without building the field.
 bool FieldOneIs(const std::string& record, const std::string& value) {
   if (record.compare(0, value.size(), value) != 0) return false;
@@ -75,7 +78,7 @@ std::string NextVehicleNumber() {
   bool refused = false;
   int in = OpenDataFileForReadEx(IndexFileName, &refused);
   if (refused) return "";
-  double n = FirstVehicleNumber - 1;
+  long long n = FirstVehicleNumber - 1;
   std::string line;
   while (DataFileHasMore(in)) {
     ReadRecord(in, line);
@@ -85,13 +88,15 @@ std::string NextVehicleNumber() {
       if (p < line.size() && line[p] == 'v') {
         size_t q = line.find(SegmentSeparator, p);
         std::string piece = line.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1);
+        // A number too large to count on exactly is damage (a hand-edited file) and is passed
+        // over, so later vehicles still get a sound whole number.
         double v = std::round(GetFieldValue(piece, 1));
-        if (v > n) n = v;
+        if (v > static_cast<double>(n) && v < kLargestVehicleNumber) n = static_cast<long long>(v);
       }
     }
   }
   CloseDataFile(in);
-  return std::to_string(static_cast<long long>(n) + 1);
+  return std::to_string(n + 1);
 }
 
 int RegoInUse(const std::string& rego) {
@@ -186,6 +191,8 @@ int WriteServiceNotes(const std::string& clientFile, const std::string& rego, co
       ++i;
     } else if (notes[i] == '\r' || notes[i] == '\n') {
       text += FieldSeparator;  // a lone break must not split the record's line
+    } else if (notes[i] == SegmentSeparator) {
+      continue;  // would start a segment of its own
     } else {
       text += notes[i];
     }

@@ -9,6 +9,7 @@
 #include "core/message.h"
 #include "core/record.h"
 #include "platform/clock.h"
+#include "platform/faillog.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -87,7 +88,16 @@ bool TakeFailedWrite(const std::string& name) {
   return g_failedWrites.erase(name) > 0;
 }
 
+// The user reads the plain message; the log keeps what the system said.
+void LogWhy(const std::string& what, const std::string& name) {
+  plat::FileFailure last = plat::LastFileFailure();
+  plat::LogCause(what + " " + name + (last.call.empty() ? std::string(": held by another process")
+                                                         : " (" + plat::DescribeFailure(last) + ")"));
+  plat::ClearLastFileFailure();
+}
+
 void OpenFailedMessage(const std::string& name) {
+  LogWhy("Open file failed for", name);
   ShowMessage("Open file failed for " + name + " and some data may have been lost" + FieldSeparator +
                   "Please record the file name and contact the developer" + FieldSeparator +
                   "See Help About for contact information",
@@ -95,6 +105,7 @@ void OpenFailedMessage(const std::string& name) {
 }
 
 void WriteErrorMessage(const std::string& target) {
+  LogWhy("Error writing file", target);
   ShowMessage("Error writing file " + target + " - Some data may have been lost" + FieldSeparator +
                   "Please record the file name and contact the developer" + FieldSeparator +
                   "See Help About for contact information",
@@ -105,6 +116,7 @@ void WriteErrorMessage(const std::string& target) {
 // midnight or a clock change does not matter). OpenMissing ends the wait at once.
 template <typename Open>
 int OpenWithWait(Open open, int* fd) {
+  plat::ClearLastFileFailure();
   int r = open(fd);
   if (r != plat::OpenRefused) return r;
   int64_t start = plat::MonotonicMs();
@@ -137,11 +149,12 @@ std::string ScratchNameNow() {
   return ScratchNameAt(t.hour, t.minute, t.second, t.millisecond);
 }
 
-int Commit(const std::string& scratch, const std::string& target, bool setFlag) {
+int Commit(const std::string& scratch, const std::string& target, bool setFlag, bool quietOnChange = false) {
   if (scratch.empty() || target.empty()) {
     WriteErrorMessage(target);
     return 1;
   }
+  plat::ClearLastFileFailure();
   int64_t start = plat::MonotonicMs();
   bool ok = false;
   // 1. Wait until nobody (this process included) has the scratch file open.
@@ -165,6 +178,7 @@ int Commit(const std::string& scratch, const std::string& target, bool setFlag) 
         ok = true;
         break;
       }
+      if (r == plat::OpenChanged && quietOnChange) return CommitTargetChanged;
       if (r != plat::OpenRefused || plat::MonotonicMs() - start > kWaitMs) break;
       plat::SleepMs(kStepMs);
     }
@@ -311,6 +325,8 @@ void CloseDataFile(int file) {
   }
 }
 
+void ShowWriteErrorMessage(const std::string& target) { WriteErrorMessage(target); }
+
 int CommitScratchFile(const std::string& scratch, const std::string& target) {
   return Commit(scratch, target, true);
 }
@@ -323,6 +339,17 @@ int CommitTempFile(const std::string& target) {
     TempFileName = ChooseTempFileName();
   }
   return r;
+}
+
+int CommitTempFileUnlessChanged(const std::string& target) {
+  int r = Commit(TempFileName, target, true, true);
+  if (r == 0 && !TempFileName.empty() && plat::CreateExclusive(TempFileName) == plat::OpenRefused)
+    TempFileName = ChooseTempFileName();
+  return r;
+}
+
+int CommitScratchFileUnlessChanged(const std::string& scratch, const std::string& target) {
+  return Commit(scratch, target, true, true);
 }
 
 int CommitScratchFileQuietFlag(const std::string& scratch, const std::string& target) {

@@ -39,8 +39,18 @@ void CloseDataFile(int file);
 // another workstation's commit or append in between would otherwise be silently dropped; a caller
 // that retries reads the target again). The scratch name stays reserved afterwards.
 int CommitTempFile(const std::string& target);
+// The layer's "Error writing file " message, for a rewrite that failed before its commit.
+void ShowWriteErrorMessage(const std::string& target);
 // The same commit for another scratch file (the statement worker's own).
 int CommitScratchFile(const std::string& scratch, const std::string& target);
+// The commits of a rewrite that tries again: 2 (CommitTargetChanged) without a message when the
+// target changed since it was read (the scratch file stays, the target is untouched), so the
+// caller reads the target again and rewrites; otherwise as CommitTempFile.
+enum CommitResult { CommitDone = 0, CommitFailed = 1, CommitTargetChanged = 2 };
+int CommitTempFileUnlessChanged(const std::string& target);
+int CommitScratchFileUnlessChanged(const std::string& scratch, const std::string& target);
+// How often such a rewrite reads and tries again before the last attempt reports the failure.
+constexpr int RewriteAttempts = 5;
 // The same commit without touching DataChangedFlag (the workstation settings file).
 int CommitScratchFileQuietFlag(const std::string& scratch, const std::string& target);
 

@@ -65,7 +65,8 @@ std::string FiscalYearOf(const std::string& date) {
 }  // namespace
 
 std::string FormatNumber(double value, int decimals) {
-  if (value == 0) return "";
+  // An infinite or undefined amount is invalid input, never written as "inf" or "nan".
+  if (value == 0 || !std::isfinite(value)) return "";
   if (decimals < 0) decimals = 0;
   char buf[512];
   auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
@@ -77,7 +78,7 @@ std::string FormatNumber(double value, int decimals) {
 }
 
 std::string FormatMoney(double amount) {
-  if (std::fabs(amount) <= 0.001) return "";
+  if (std::fabs(amount) <= 0.001 || !std::isfinite(amount)) return "";
   double m = std::fabs(amount) + 0.0001;
   m = std::nearbyint(m * 100) / 100;  // the default rounding mode sends a tie to the even neighbour
   if (amount < 0) m = -m;

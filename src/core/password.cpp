@@ -23,6 +23,33 @@ bool IsHashedForm(const std::string& stored) {
   return stored.compare(0, std::strlen(kHashPrefix), kHashPrefix) == 0;
 }
 
+// The number after "name=" in the hash's parameters; -1 when absent or not a number.
+long long HashParameter(const std::string& stored, const char* name) {
+  std::string key = std::string(name) + "=";
+  size_t p = stored.find(key, std::strlen(kHashPrefix));
+  if (p == std::string::npos || (stored[p - 1] != '$' && stored[p - 1] != ',')) return -1;
+  p += key.size();
+  long long v = 0;
+  size_t digits = 0;
+  while (p < stored.size() && stored[p] >= '0' && stored[p] <= '9' && digits < 12) {
+    v = v * 10 + (stored[p++] - '0');
+    ++digits;
+  }
+  return digits == 0 || (p < stored.size() && stored[p] >= '0' && stored[p] <= '9') ? -1 : v;
+}
+
+// A stored hash costs what its parameters say to check, so one planted with a huge cost would
+// hang every check: only hashes within the cost this program writes are verified.
+bool CostWithinWhatWeWrite(const std::string& stored) {
+  unsigned long long ops = g_opsLimit ? g_opsLimit : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+  size_t mem = g_memLimit ? g_memLimit : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+  if (ops < crypto_pwhash_OPSLIMIT_INTERACTIVE) ops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+  if (mem < crypto_pwhash_MEMLIMIT_INTERACTIVE) mem = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+  long long m = HashParameter(stored, "m"), t = HashParameter(stored, "t"), p = HashParameter(stored, "p");
+  return m > 0 && t > 0 && p == 1 && static_cast<unsigned long long>(t) <= ops &&
+         static_cast<unsigned long long>(m) <= mem / 1024;
+}
+
 // Wipes a copy of a secret before its memory is given back.
 void Wipe(std::string& s) {
   if (!s.empty()) sodium_memzero(&s[0], s.size());
@@ -47,7 +74,7 @@ int CheckPassword(const std::string& typed) {
   }
   bool ok = false;
   if (IsHashedForm(stored)) {
-    ok = SodiumReady() && stored.size() < crypto_pwhash_STRBYTES &&
+    ok = SodiumReady() && stored.size() < crypto_pwhash_STRBYTES && CostWithinWhatWeWrite(stored) &&
          crypto_pwhash_str_verify(stored.c_str(), typed.data(), typed.size()) == 0;
   } else {
     // A readable value of an older version: compared in constant time, case included.

@@ -56,7 +56,8 @@ void AddToPickList(const std::string& file, const std::string& value) {
     lines.push_back(line);
   }
   CloseDataFile(f);
-  lines.push_back(value);
+  // One value is one line: a line break in it would add a second value.
+  lines.push_back(FieldText(value));
   std::stable_sort(lines.begin(), lines.end(), LessIgnoringAz);
   for (size_t i = 1; i < lines.size(); ++i)
     if (EqualIgnoringAz(lines[i], lines[i - 1])) return;  // already listed: leave the file as it is

@@ -28,8 +28,9 @@ std::string GetField(const std::string& record, int n) {
   return record.substr(p, sep - p);
 }
 
-double GetFieldValue(const std::string& record, int n) {
-  std::string f = GetField(record, n);
+double GetFieldValue(const std::string& record, int n) { return LeadingValue(GetField(record, n)); }
+
+double LeadingValue(const std::string& f) {
   size_t i = 0;
   while (i < f.size() && (f[i] == ' ' || f[i] == '\t')) ++i;
   size_t start = i;
@@ -83,10 +84,35 @@ void SplitRecord(const std::string& record, FieldArray& fields) {
   }
 }
 
+namespace {
+
+std::string Cleaned(const std::string& text, bool keepFieldSeparator) {
+  if (text.find_first_of(std::string("\r\n") + FieldSeparator + SegmentSeparator) == std::string::npos) return text;
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += ' ';
+    } else if (c == SegmentSeparator || (c == FieldSeparator && !keepFieldSeparator)) {
+      continue;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string FieldText(const std::string& text) { return Cleaned(text, false); }
+std::string FieldsText(const std::string& fields) { return Cleaned(fields, true); }
+
 std::string JoinRecord(const FieldArray& fields) {
   std::string out;
   for (size_t i = 1; i < fields.size(); ++i) {
-    out += fields[i];
+    out += FieldText(fields[i]);
     out += FieldSeparator;
   }
   while (!out.empty() && out.back() == FieldSeparator) out.pop_back();

@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -67,11 +68,11 @@ std::string ReadSetting(const std::string& key) {
   return value;
 }
 
-int WriteSetting(const std::string& key, const std::string& value) {
-  bool refused = false;
-  std::string line = ReadLine(key, &refused);
-  // A file another workstation holds is not written back: its other entries would be lost.
-  if (refused) return 1;
+namespace {
+
+// Writes the file's line (as read, prefix included) with the key's entry replaced. Returns 0,
+// 1 when it could not be written, 2 (only when retryable) when the file changed since it was read.
+int WriteEntry(const std::string& key, std::string line, const std::string& value, bool retryable) {
   std::string oldPrefix;
   if (line.find('.') != std::string::npos) {
     oldPrefix = line.substr(0, 4);
@@ -107,10 +108,45 @@ int WriteSetting(const std::string& key, const std::string& value) {
   else WriteRecord(f, prefix + line);
   CloseDataFile(f);
   int r = IsLocal(key) ? CommitScratchFileQuietFlag(scratch, FileFor(key))
+        : retryable    ? CommitScratchFileUnlessChanged(scratch, FileFor(key))
                        : CommitScratchFile(scratch, FileFor(key));
   if (r != 0) {
     plat::DeleteFile(scratch);
-    return 1;
+    return r == CommitTargetChanged ? 2 : 1;
   }
   return 0;
+}
+
+// The value of the key in a line as read (prefix included), with ReadSetting's defaults.
+std::string ValueInLine(const std::string& key, std::string line) {
+  if (line.find('.') != std::string::npos) line = line.size() > 4 ? line.substr(4) : "";
+  UnscrambleSettingsText(line);
+  return EntryValue(line, key);
+}
+
+}  // namespace
+
+int WriteSetting(const std::string& key, const std::string& value) {
+  bool refused = false;
+  std::string line = ReadLine(key, &refused);
+  // A file another workstation holds is not written back: its other entries would be lost.
+  if (refused) return 1;
+  return WriteEntry(key, line, value, false);
+}
+
+int UpdateSetting(const std::string& key, const std::function<std::string(const std::string&)>& next,
+                  std::string& written) {
+  for (int attempt = 1;; ++attempt) {
+    bool refused = false;
+    std::string line = ReadLine(key, &refused);
+    if (refused) return 1;
+    std::string value = next(ValueInLine(key, line));
+    bool last = attempt >= RewriteAttempts || IsLocal(key);
+    int r = WriteEntry(key, line, value, !last);
+    if (r == 0) {
+      written = value;
+      return 0;
+    }
+    if (r == 1) return 1;
+  }
 }

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/faillog.h"
 #include "platform/text.h"
 
 // Windows share modes on Linux. Every open takes an open-file-description lock over the whole
@@ -29,11 +30,46 @@ namespace plat {
 
 namespace {
 
+// Faults that tests inject into the calls below: skip `after` calls, then fail `count` calls.
+struct Fault {
+  std::atomic<int> error{0}, after{0}, count{0};
+};
+Fault g_faults[CallKinds];
+
+bool Injected(FileCall call) {
+  Fault& f = g_faults[call];
+  if (f.count.load(std::memory_order_relaxed) <= 0) return false;
+  if (f.after.fetch_sub(1) > 0) return false;
+  if (f.count.fetch_sub(1) <= 0) return false;
+  errno = f.error.load();
+  return true;
+}
+
+ssize_t SysWrite(int fd, const char* p, size_t n) {
+  if (Injected(CallWrite)) return -1;
+  return ::write(fd, p, n);
+}
+int SysSync(int fd) {
+  if (Injected(CallSync)) return -1;
+  return ::fdatasync(fd);
+}
+int SysClose(int fd) {
+  if (Injected(CallClose)) {
+    int e = errno;
+    ::close(fd);
+    errno = e;
+    return -1;
+  }
+  return ::close(fd);
+}
+
 constexpr size_t kReadChunk = 64 * 1024;
 constexpr size_t kWriteChunk = 64 * 1024;
 
 // Per-descriptor buffers: line reads would otherwise cost a system call per line.
 struct FdState {
+  std::string path;  // for the log
+  long long appendStart = -1;  // an append's starting size: a failed append is cut back to it
   std::string rbuf;
   size_t rpos = 0;
   bool eof = false;
@@ -61,9 +97,12 @@ FdState* State(int fd) {
   return last;
 }
 
-void Register(int fd) {
+void Register(int fd, const std::string& path, long long appendStart = -1) {
   std::lock_guard<std::mutex> lock(g_tableMutex);
-  g_table[fd] = std::make_unique<FdState>();
+  auto state = std::make_unique<FdState>();
+  state->path = path;
+  state->appendStart = appendStart;
+  g_table[fd] = std::move(state);
   g_tableGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
@@ -107,7 +146,7 @@ bool SameFile(int fd, const std::string& path) {
 
 bool WriteAll(int fd, const char* p, size_t n) {
   while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
+    ssize_t w = SysWrite(fd, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -120,7 +159,10 @@ bool WriteAll(int fd, const char* p, size_t n) {
 
 bool Flush(int fd, FdState* s) {
   if (s->wbuf.empty()) return !s->writeFailed;
-  if (!WriteAll(fd, s->wbuf.data(), s->wbuf.size())) s->writeFailed = true;
+  if (!WriteAll(fd, s->wbuf.data(), s->wbuf.size())) {
+    if (!s->writeFailed) NoteFileFailure("write", s->path, errno);
+    s->writeFailed = true;
+  }
   s->wbuf.clear();
   return !s->writeFailed;
 }
@@ -148,7 +190,8 @@ bool Fill(int fd, FdState* s) {
 
 void MakeWritable(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  // lstat: a link's target lies outside the data directory and is never ours to change.
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   if (st.st_mode & S_IWUSR) return;
   mode_t m = st.st_mode & 07777;
   chmod(path.c_str(), m | S_IWUSR | ((m & 0044) >> 1));
@@ -195,23 +238,28 @@ bool MatchFrom(const std::string& p, size_t pi, const std::string& n, size_t ni)
   return ni == n.size();
 }
 
-int OpenLocked(const std::string& given, int flags, short lockType, bool truncate, int* fd) {
+int OpenLocked(const std::string& given, int flags, short lockType, bool truncate, bool append, int* fd) {
   std::string path = ResolveName(given);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    int f = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    // Never through a link: one planted in the shared directory would lead a write anywhere.
+    int f = Injected(CallOpen) ? -1 : ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (f < 0) {
       if (errno == ENOENT) return OpenMissing;
+      NoteFileFailure(errno == ELOOP ? "open (a link, refused)" : "open", path, errno);
       return OpenFailed;
     }
     struct stat st;
     if (fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+      NoteFileFailure("open (not an ordinary file)", path, 0);
       ::close(f);
       return OpenFailed;
     }
     if (!LockWhole(f, lockType)) {
       int e = errno;
       ::close(f);
-      return (e == EAGAIN || e == EACCES) ? OpenRefused : OpenFailed;
+      if (e == EAGAIN || e == EACCES) return OpenRefused;
+      NoteFileFailure("lock", path, e);
+      return OpenFailed;
     }
     if (!SameFile(f, path)) {
       // Replaced (or deleted) between our open and our lock: the name now means another file.
@@ -219,10 +267,17 @@ int OpenLocked(const std::string& given, int flags, short lockType, bool truncat
       continue;
     }
     if (truncate && ftruncate(f, 0) != 0) {
+      NoteFileFailure("ftruncate", path, errno);
       ::close(f);
       return OpenFailed;
     }
-    Register(f);
+    long long start = -1;
+    if (append) {
+      struct stat now;
+      start = fstat(f, &now) == 0 ? static_cast<long long>(now.st_size) : 0;
+      lseek(f, 0, SEEK_END);
+    }
+    Register(f, path, start);
     *fd = f;
     return OpenOk;
   }
@@ -231,26 +286,36 @@ int OpenLocked(const std::string& given, int flags, short lockType, bool truncat
 
 }  // namespace
 
-int OpenShared(const std::string& path, int* fd) { return OpenLocked(path, O_RDONLY, F_RDLCK, false, fd); }
+void InjectFileFaultForTest(FileCall call, int error, int count, int after) {
+  Fault& f = g_faults[call];
+  f.count.store(0);
+  f.error.store(error);
+  f.after.store(after);
+  f.count.store(count);
+}
+
+void ClearFileFaultsForTest() {
+  for (Fault& f : g_faults) f.count.store(0);
+}
+
+int OpenShared(const std::string& path, int* fd) { return OpenLocked(path, O_RDONLY, F_RDLCK, false, false, fd); }
 
 int OpenExclusiveWrite(const std::string& path, int* fd) {
   std::string p = ResolveName(path);
   MakeWritable(p);
   // Never O_TRUNC: that would empty the file under a reader before we know we may write it.
-  return OpenLocked(p, O_RDWR | O_CREAT, F_WRLCK, true, fd);
+  return OpenLocked(p, O_RDWR | O_CREAT, F_WRLCK, true, false, fd);
 }
 
 int OpenExclusiveAppend(const std::string& path, int* fd) {
   std::string p = ResolveName(path);
   MakeWritable(p);
-  int r = OpenLocked(p, O_RDWR | O_CREAT, F_WRLCK, false, fd);
-  if (r == OpenOk) lseek(*fd, 0, SEEK_END);
-  return r;
+  return OpenLocked(p, O_RDWR | O_CREAT, F_WRLCK, false, true, fd);
 }
 
 bool ProbeExclusive(const std::string& path) {
   std::string p = ResolveName(path);
-  int f = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  int f = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (f < 0) return errno == ENOENT;
   bool free = NoConflictingLock(f);
   ::close(f);
@@ -293,16 +358,23 @@ int ReplaceFile(const std::string& scratch, const std::string& target, const Fil
   std::string from = ResolveName(scratch);
   std::string to = ResolveName(target);
   struct stat st;
-  if (stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return OpenFailed;
+  if (lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    NoteFileFailure("replace (scratch file missing or not an ordinary file)", from, errno);
+    return OpenFailed;
+  }
   // Windows refuses to replace a file that anyone has open; rename(2) would not. Hold an
   // exclusive lock on the old target across the rename, so no reader can slip in, and readers
   // that were waiting find (by the inode check of their open) that the name now means the new file.
   int held = -1;
   for (int attempt = 0;; ++attempt) {
-    int f = ::open(to.c_str(), O_RDWR | O_CLOEXEC);
-    if (f < 0 && errno == EACCES) f = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+    int f = ::open(to.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (f < 0 && errno == EACCES) f = ::open(to.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (f < 0) {
-      if (errno != ENOENT) return OpenFailed;
+      if (errno != ENOENT) {
+        NoteFileFailure(errno == ELOOP ? "replace (the target is a link, refused)" : "replace: open target", to,
+                        errno);
+        return OpenFailed;
+      }
       if (expected && expected->exists) return OpenChanged;
       break;
     }
@@ -326,19 +398,25 @@ int ReplaceFile(const std::string& scratch, const std::string& target, const Fil
     break;
   }
   // The new content must be on disk before its name is: a power cut must not leave an empty target.
-  int s = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (s >= 0) {
-    fdatasync(s);
-    ::close(s);
+  // A sync that fails (a network file system reports lost write-back there) fails the replace.
+  int s = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (s < 0 || SysSync(s) != 0) {
+    NoteFileFailure(s < 0 ? "replace: open scratch file" : "fdatasync", from, errno);
+    if (s >= 0) ::close(s);
+    if (held >= 0) ::close(held);
+    return OpenFailed;
   }
+  ::close(s);
   int r;
+  bool injected = Injected(CallRename);
   if (held < 0 && expected) {
     // The target was missing and must still be: never replace a file that appeared meanwhile.
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) r = OpenOk;
+    if (!injected && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) r = OpenOk;
     else r = errno == EEXIST ? OpenChanged : OpenFailed;
   } else {
-    r = ::rename(from.c_str(), to.c_str()) == 0 ? OpenOk : OpenFailed;
+    r = !injected && ::rename(from.c_str(), to.c_str()) == 0 ? OpenOk : OpenFailed;
   }
+  if (r == OpenFailed) NoteFileFailure("rename " + from + " ->", to, errno);
   if (held >= 0) ::close(held);
   return r;
 }
@@ -348,7 +426,20 @@ bool CloseFile(int fd) {
   std::unique_ptr<FdState> s = Unregister(fd);
   bool ok = true;
   if (s) ok = Flush(fd, s.get());
-  if (::close(fd) != 0 && errno != EINTR) ok = false;
+  if (s && s->appendStart >= 0) {
+    // An append is kept only whole: one that failed part-way (a full disk) is cut back to where
+    // it began, so the file never ends in a cut line. The sync finds write-back errors too.
+    if (ok && SysSync(fd) != 0) {
+      NoteFileFailure("fdatasync", s->path, errno);
+      ok = false;
+    }
+    if (!ok && ftruncate(fd, s->appendStart) != 0) NoteFileFailure("ftruncate (undoing a failed append)", s->path, errno);
+  }
+  if (SysClose(fd) != 0 && errno != EINTR) {
+    NoteFileFailure("close", s ? s->path : std::string(), errno);
+    // An append whose sync succeeded is on disk whole; anything else is a failed write.
+    if (!(s && s->appendStart >= 0)) ok = false;
+  }
   return ok;
 }
 
@@ -428,7 +519,7 @@ bool IsReadOnly(const std::string& path) {
 bool SetReadOnly(const std::string& path, bool readOnly) {
   std::string p = ResolveName(path);
   struct stat st;
-  if (stat(p.c_str(), &st) != 0) return false;
+  if (lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   mode_t m = st.st_mode & 07777;
   mode_t n = readOnly ? (m & ~static_cast<mode_t>(0222)) : (m | S_IWUSR | ((m & 0044) >> 1));
   return n == m || chmod(p.c_str(), n) == 0;

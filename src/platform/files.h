@@ -19,13 +19,16 @@ bool operator==(const FileIdentity& a, const FileIdentity& b);
 FileIdentity IdentityOfOpenFile(int fd);
 FileIdentity IdentityOfName(const std::string& path);
 
+// No open follows a symbolic link: a link where a data file should be is refused (OpenFailed),
+// and every failure is noted with its cause (platform/faillog.h).
 // Opens a file for shared reading. *fd receives the descriptor on OpenOk.
 // When a replace swapped the file while we waited for the lock, opens the new one.
 int OpenShared(const std::string& path, int* fd);
 // Opens (creating when missing) for exclusive writing; truncates only once the lock is held.
 // Clears a read-only mark first.
 int OpenExclusiveWrite(const std::string& path, int* fd);
-// Opens (creating when missing) for exclusive reading and writing, positioned at the end.
+// Opens (creating when missing) for exclusive reading and writing, positioned at the end. An
+// append whose writing, sync or close fails is cut back to the size it began at.
 int OpenExclusiveAppend(const std::string& path, int* fd);
 // True when nobody (this process included) has the file open: an exclusive lock was had.
 bool ProbeExclusive(const std::string& path);
@@ -62,6 +65,11 @@ std::vector<std::string> ListFiles(const std::string& dir, const std::string& pa
 // The files matching any of the patterns, from one pass over the directory.
 std::vector<std::string> ListFiles(const std::string& dir, const std::vector<std::string>& patterns);
 bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+// Tests: the calls of one kind fail with the given errno, `count` times after `after` calls.
+enum FileCall { CallOpen, CallWrite, CallSync, CallClose, CallRename, CallKinds };
+void InjectFileFaultForTest(FileCall call, int error, int count = 1, int after = 0);
+void ClearFileFaultsForTest();
 
 // A data-file name as it should be opened: an existing file whose name differs only in
 // case wins; otherwise the name as given. Relative names resolve in the current directory.

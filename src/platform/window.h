@@ -95,7 +95,7 @@ struct MinMaxInfo {
 struct WindowSpec {
   std::string title;
   WndProc proc = nullptr;
-  int x = 0, y = 0, width = 640, height = 480;  // outer rectangle, pixels
+  int x = 0, y = 0, width = 640, height = 480;  // pixels, the frame of the window manager left out
   Hwnd owner = 0;                              // 0: a free top-level window
 };
 // Creates the window hidden and sends it WM_CREATE; 0 on failure (a null procedure).
@@ -130,7 +130,9 @@ Hwnd GetFocus();           // the control or window with the keyboard focus, 0 w
 void SetWindowText(Hwnd hwnd, const std::string& text);
 std::string GetWindowText(Hwnd hwnd);
 
-// Placement: the outer rectangle of the restored window, the client size, the desktop work area.
+// Placement: the rectangle of the restored window (also while it is maximised or minimised), of
+// the same kind that WindowSpec and SetWindowRect take, so that it round-trips: it leaves out the
+// frame of the window manager, which the window sits inside. Then the client size, the work area.
 Rect GetWindowRect(Hwnd hwnd);
 void SetWindowRect(Hwnd hwnd, const Rect& r);
 Rect GetClientRect(Hwnd hwnd);  // left = top = 0

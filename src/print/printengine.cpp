@@ -10,6 +10,7 @@
 
 #include "core/datafile.h"
 #include "core/message.h"
+#include "core/record.h"
 #include "core/settings.h"
 #include "core/tax.h"
 #include "platform/files.h"
@@ -38,7 +39,7 @@ int ArgValue(const std::string& s) {
   return negative ? -v : v;
 }
 
-double SettingValue(const std::string& key) { return std::atof(ReadSetting(key).c_str()); }
+double SettingValue(const std::string& key) { return LeadingValue(ReadSetting(key)); }
 
 int CountNewLines(const std::string& text) {
   int n = 0;

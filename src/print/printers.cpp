@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/message.h"
+#include "core/record.h"
 #include "core/settings.h"
 #include "platform/dialog.h"
 #include "platform/print.h"
@@ -91,7 +92,7 @@ void SelectPrinter(int docket) {
   if (!checked) checked = 1;
   plat::Hwnd shading = plat::AddControl(dlg, plat::CtlCheckBox, kShadingBox, "Turn Line &Shading Off", 20,
                                         15 * n + 40, 100, DialogLineHeight);
-  plat::SetCheck(shading, std::atof(ReadSetting("/shd").c_str()) != 0 ? 1 : 0);
+  plat::SetCheck(shading, LeadingValue(ReadSetting("/shd")) != 0 ? 1 : 0);
   int buttonY = height - ButtonHeight - 10;
   plat::AddControl(dlg, plat::CtlDefButton, 1, "OK", width - ButtonPitch - 10, buttonY, ButtonWidth, ButtonHeight);
   plat::AddControl(dlg, plat::CtlButton, 2, "Cancel", width - 2 * ButtonPitch - 15, buttonY, ButtonWidth,

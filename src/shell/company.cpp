@@ -5,6 +5,7 @@
 
 #include "core/datafile.h"
 #include "core/message.h"
+#include "core/record.h"
 #include "core/settings.h"
 #include "core/tax.h"
 #include "platform/dialog.h"
@@ -58,7 +59,7 @@ bool FindLogoFile(std::string& fileName) {
 std::string MakeLogoSetup(const std::string& fileName, bool noHeader, const std::string& heightText) {
   std::string value = fileName + FieldSeparator;
   if (noHeader) value += "x";
-  if (std::atof(heightText.c_str()) > 0) value += FieldSeparator + heightText;
+  if (LeadingValue(heightText) > 0) value += FieldSeparator + heightText;
   return value;
 }
 

@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "accounts/ledger_categories.h"
+#include "accounts/ledger_columns.h"
+#include "clients/clienteditor.h"
 #include "core/indexfiles.h"
+#include "documents/catalogue.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
@@ -34,6 +38,28 @@ const Binding kBindings[] = {
     {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
     {"SpellSetIniFile", [](const Args& a) { SSCE_SetIniFile(a.empty() ? "ssce.ini" : a[0]); }},
+    {"EditPart", [](const Args& a) {
+       std::string record = a.empty() ? "" : a[0];
+       EditPart(record, Number(a, 1));
+     }},
+    {"EditServiceItem", [](const Args& a) {
+       std::string record = a.empty() ? "" : a[0];
+       EditServiceItem(record, Number(a, 1));
+     }},
+    {"LoadPartByCode", [](const Args&) { LoadPartByCode(); }},
+    {"LoadPartByModel", [](const Args&) { LoadPartByModel(); }},
+    {"NewLedgerCategory", [](const Args&) { NewLedgerCategory(); }},
+    {"EditLedgerCategory", [](const Args&) { EditLedgerCategory(); }},
+    {"DeleteLedgerCategory", [](const Args&) { DeleteLedgerCategory(); }},
+    {"NewLedgerColumn", [](const Args& a) { NewLedgerColumn(Number(a, 0)); }},
+    {"EditLedgerColumn", [](const Args& a) { EditLedgerColumn(Number(a, 0)); }},
+    {"MoveLedgerColumn", [](const Args&) { MoveLedgerColumn(); }},
+    {"DeleteLedgerColumn", [](const Args& a) { DeleteLedgerColumn(Number(a, 0)); }},
+    {"EditClient", [](const Args& a) {
+       std::string file = a.empty() ? "" : a[0];
+       EditClient(file, Number(a, 1));
+     }},
+    {"LoadClient", [](const Args&) { LoadClient(); }},
 };
 }  // namespace
 

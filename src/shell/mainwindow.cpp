@@ -74,7 +74,7 @@ void DrawShadowed(Dc dc, const std::string& text, int x, int y, int passes) {
 
 void PaintTitles(Dc dc) {
   if (TitleColourIndex == 0) {
-    TitleColourIndex = (int)std::lround(std::atof(ReadSetting("/clr").c_str()));
+    TitleColourIndex = (int)std::lround(LeadingValue(ReadSetting("/clr")));
     if (TitleColourIndex < 1 || TitleColourIndex > 7) TitleColourIndex = 6;
   }
   SetBackgroundMode(dc, true);
@@ -111,7 +111,9 @@ void SaveWindowSettings(Hwnd hwnd) {
   Rect r = GetWindowRect(hwnd);
   std::string pos = std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
                     std::to_string(r.bottom);
-  if (IsWindowMaximised(hwnd)) pos += ",x";
+  // A minimised window that was maximised before still says maximised, but it is to come back
+  // as its normal rectangle.
+  if (IsWindowMaximised(hwnd) && !IsWindowMinimised(hwnd)) pos += ",x";
   WriteSetting("/pos", RemoveBlanks(pos));
 }
 
@@ -360,7 +362,7 @@ MainPlacement PlacementFromSetting(const std::string& pos, const Rect& workArea)
     std::vector<std::string> f;
     SplitOn(pos, ',', f);
     f.resize(5);
-    auto num = [](const std::string& s) { return (int)std::lround(std::atof(s.c_str())); };
+    auto num = [](const std::string& s) { return (int)std::lround(LeadingValue(s)); };
     p.x = num(f[0]);
     p.y = num(f[1]);
     p.width = num(f[2]) - p.x;

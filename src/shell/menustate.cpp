@@ -8,6 +8,7 @@
 #include "core/record.h"
 #include "core/settings.h"
 #include "core/tax.h"
+#include "documents/catalogue.h"
 #include "platform/files.h"
 
 namespace {
@@ -91,20 +92,17 @@ int IndexHasNoKind(const std::string& kind) {
   return NoRecord("Index", [&](const std::string& line) { return line.find(marker) != std::string::npos; });
 }
 
-int PaymentFileMissing() { return plat::FileExists(plat::ResolveName("Payment")) ? 0 : 1; }
+// The index rebuild leaves an empty "Payment" where no client has paid yet: that is no payment
+// to load either.
+int PaymentFileMissing() {
+  return NoRecord("Payment", [](const std::string& r) { return !r.empty(); });
+}
 
 int PartsHaveNone(const std::string& kind) {
   if (kind.empty()) return NoRecord("Parts.wsd", [](const std::string& r) { return !r.empty(); });
-  if (kind == "m") {
-    // An item of a vehicle model: field 1 is neither empty nor one of the one-letter kinds of
-    // global parts, labour, sublet work and other revenue. (A model whose name happens to be
-    // part of "plso", such as "so", is still a model.)
-    return NoRecord("Parts.wsd", [](const std::string& r) {
-      if (r.empty()) return false;
-      std::string f1 = GetField(r, 1);
-      return !(f1.empty() || f1 == "p" || f1 == "l" || f1 == "s" || f1 == "o");
-    });
-  }
+  // A part of a vehicle model as the model chooser lists it: a widget or an item without a model
+  // is none, so the command is offered only when the chooser has something to show.
+  if (kind == "m") return NoRecord("Parts.wsd", [](const std::string& r) { return IsModelPart(r); });
   return NoRecord("Parts.wsd", [&](const std::string& r) { return BeginsWith(r, kind[0]); });
 }
 

@@ -18,6 +18,7 @@
 #include "print/printers.h"
 #include "shell/dataversion.h"
 #include "shell/dispatch.h"
+#include "shell/featurehooks.h"
 #include "shell/mainwindow.h"
 #include "shell/startup_cleanup.h"
 #include "ui/metrics.h"
@@ -72,6 +73,7 @@ int ClaimOneCopy() {
 void LoadLabelsAndMetrics() {
   LoadTaxLabels();
   InitUiMetrics();
+  InstallFeatureHooks();
 }
 
 void BuildDerivedFiles() {

@@ -37,7 +37,7 @@ std::string MoneyText(const std::string& raw) {
     cents = cents * 10 + (t[i] - '0');
   }
   if (negative) cents = -cents;
-  if (cents == 0) return "";
+  if (cents == 0 || !std::isfinite(cents)) return "";  // hundreds of digits are no amount
   return FormatNumber(cents / 100, 2);
 }
 
@@ -60,6 +60,7 @@ int MoneyChar(FieldEditState& st, unsigned int ch) {
   if (ch == static_cast<unsigned>(kBackspaceChar)) {
     BackspaceAtCaret(st);
   } else if (ch == '-') {
+    ClampSelection(st);  // a caller's selection may lie beyond the text
     int at = std::min(st.selStart, st.selEnd);
     InsertAtCaret(st, "-");
     std::string& t = st.text;

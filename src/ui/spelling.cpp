@@ -1,13 +1,13 @@
 #include "ui/spelling.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cctype>
 #include <map>
 #include <set>
 #include <unordered_map>
 
 #include "core/datafile.h"
+#include "platform/faillog.h"
 #include "platform/files.h"
 #include "platform/richedit.h"
 #include "platform/spell.h"
@@ -30,8 +30,6 @@ SpellOptions g_options;
 bool g_optionsRead = false;
 std::unordered_map<std::string, bool> g_verdicts;  // word -> misspelt, for the marks
 std::set<plat::Hwnd> g_backgroundEditors;
-
-void LogLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -177,7 +175,7 @@ int SSCE_GetSid() {
   std::string why;
   if (!plat::SpellDictionaryReady(&why)) {
     static bool told = false;
-    if (!told) LogLine("Spelling: " + why);
+    if (!told) plat::LogCause("Spelling: " + why);
     told = true;
   }
   RefreshLexicons();
@@ -188,7 +186,7 @@ int SSCE_CreateLex(int, const std::string& path, int language) {
   std::string name = plat::ResolveName(path);
   if (plat::FileExists(name)) return 0;
   if (plat::CreateExclusive(name) == plat::OpenFailed) {
-    LogLine("Spelling: cannot create " + path);
+    plat::LogCause("Spelling: cannot create " + path);
     return -1;
   }
   int f = OpenDataFileForAppend(name);

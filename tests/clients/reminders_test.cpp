@@ -30,3 +30,17 @@ TEST_F(RemindersTest, SavingAnEmptyReminderDeletes) {
 }
 
 }  // namespace
+
+TEST_F(RemindersTest, AReminderTextCannotForgeAVehicle) {
+  WriteRecords("1001.wsc", {"nA", "rABC" + S + "Toyota" + S + "Camry"});
+  ASSERT_EQ(SaveReminder("1001.wsc", "", "20240401" + S + "ABC" + S + "Oil" + G + "rFAKE" + S + "x" + S +
+                                             "Forged\r\n" + "rLINE"),
+            0);
+  std::vector<std::string> records = ReadRecords("1001.wsc");
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[2], "s20240401" + S + "ABC" + S + "OilrFAKE" + S + "x" + S + "Forged rLINE");
+  std::vector<std::string> index = ReadRecords("Index");
+  ASSERT_EQ(index.size(), 1u);
+  EXPECT_EQ(index[0].find(G + "rFAKE"), std::string::npos);
+  EXPECT_EQ(index[0].find(G + "rLINE"), std::string::npos);
+}

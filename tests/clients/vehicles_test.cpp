@@ -154,3 +154,14 @@ TEST_F(VehiclePickTest, ClientWithOnlyDeletedVehiclesHasNoneToPick) {
 }
 
 }  // namespace
+
+TEST_F(VehiclesTest, NextVehicleNumberPassesOverNumbersThatDoNotFit) {
+  const char* damaged[] = {"v99999999999999999999999", "v9223372036854775807", "v1e300", "v-5", "vabc", "v"};
+  for (const char* d : damaged) {
+    SCOPED_TRACE(d);
+    WriteRecords("Index", {"1001" + G + "rX" + G + "v1005", "1002" + G + d});
+    EXPECT_EQ(NextVehicleNumber(), "1006");
+    WriteRecords("Index", {"1002" + G + d});
+    EXPECT_EQ(NextVehicleNumber(), "1001");
+  }
+}

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include "core/settings.h"
+#include "platform/clock.h"
 #include "support/testdir.h"
 
 namespace {
@@ -91,3 +92,22 @@ TEST_F(PasswordTest, InteractiveCostVerifies) {
 }
 
 }  // namespace
+
+TEST_F(PasswordTest, AStoredHashCostingMoreThanWeWriteIsRefusedAtOnce) {
+  ASSERT_EQ(StorePassword("Spanner42"), 0);
+  std::string stored = ReadSetting("/pwd");
+  ASSERT_EQ(CheckPassword("Spanner42"), 0);
+  // The same salt and hash with a cost raised in the parameters: checking it would take hours.
+  size_t t = stored.find("t=");
+  ASSERT_NE(t, std::string::npos);
+  size_t comma = stored.find(',', t);
+  std::string costly = stored.substr(0, t) + "t=4000000000" + stored.substr(comma);
+  size_t m = stored.find("m=");
+  std::string hungry = stored.substr(0, m) + "m=4000000000" + stored.substr(stored.find(',', m));
+  for (const std::string& bad : {costly, hungry}) {
+    ASSERT_EQ(WriteSetting("/pwd", bad), 0);
+    int64_t start = plat::MonotonicMs();
+    EXPECT_EQ(CheckPassword("Spanner42"), 2);
+    EXPECT_LT(plat::MonotonicMs() - start, 2000);
+  }
+}

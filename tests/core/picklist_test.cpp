@@ -85,3 +85,9 @@ TEST_F(PickListTest, Load) {
 }
 
 }  // namespace
+
+TEST_F(PickListTest, AValueHoldingALineBreakStaysOneValue) {
+  AddToPickList("Make.wst", "Holden\r\nFord");
+  AddToPickList("Make.wst", "Mazda" + S + "Kia");
+  EXPECT_EQ(ReadWholeFile("Make.wst"), "Holden Ford\r\nMazdaKia\r\n");
+}

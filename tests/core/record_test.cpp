@@ -150,3 +150,10 @@ TEST(TextHelpers, CharacterTests) {
     EXPECT_EQ(IsDigitChar(c.c), c.digit) << c.c;
   }
 }
+
+TEST(RecordFields, ACallersSeparatorsAndLineBreaksNeverBecomeStructure) {
+  FieldArray f = {"", "Smith" + sep + "x", "a" + seg + "rFORGED", "two\r\nlines\nand\rmore"};
+  std::string r = JoinRecord(f);
+  EXPECT_EQ(r, "Smithx" + sep + "arFORGED" + sep + "two lines and more");
+  EXPECT_EQ(FieldsText("d" + sep + "r" + seg + "rX\r\n"), "d" + sep + "rrX ");
+}

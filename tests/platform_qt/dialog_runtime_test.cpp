@@ -215,6 +215,26 @@ TEST_F(DialogRuntime, ASubclassedEditSeesTypedAndPastedCharactersFirst) {
   plat::DestroyWindow(dlg);
 }
 
+// An Alt+letter that no caption marks does nothing: it neither types into a plain field nor
+// into a field with rules of its own; a marked letter still presses its button.
+TEST_F(DialogRuntime, AnAltLetterWithoutACaptionDoesNothing) {
+  for (bool subclassed : {false, true}) {
+    plat::Hwnd dlg = plat::CreateDialog("Alt", 200, 60, RecordingProc);
+    plat::Hwnd edit = plat::AddControl(dlg, plat::CtlEdit, 101, "Smith", 10, 10, 150, 12);
+    plat::AddControl(dlg, plat::CtlButton, 1, "&OK", 10, 30, 70, 16);
+    if (subclassed) g_editClass = plat::SetWindowProc(edit, UpperFieldProc);
+    ut::Focus(101);
+    ut::PressKey(plat::VK_END);
+    ut::PressAltKey('A');
+    ut::PressAltKey('Q');
+    ut::PressAltKey('5');
+    ut::PressAltKey('O');
+    EXPECT_EQ(RunUntil(dlg, {1, 2}), 1);
+    EXPECT_EQ(plat::GetDlgItemText(dlg, 101), "Smith") << subclassed;
+    plat::DestroyWindow(dlg);
+  }
+}
+
 namespace {
 int g_drawn = 0;
 std::intptr_t OwnerDrawProc(plat::Hwnd dlg, unsigned msg, plat::WParam w, plat::LParam l) {

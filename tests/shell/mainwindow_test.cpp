@@ -392,3 +392,60 @@ TEST_F(MainWindowTest, PictureOfTheWindowWithItsStatusStrip) {
 }
 
 }  // namespace
+
+// The saved placement gives back the window it was made from, so the window does not creep at
+// every start; a minimised window saves its normal rectangle and no maximised mark.
+TEST_F(MainWindowTest, SavedPlacementRoundTrips) {
+  enum Show { Normal, Maximised, MinimisedAfterMaximised, Minimised };
+  struct Case {
+    const char* pos;
+    Show show;
+    const char* saved;
+  };
+  for (Case c : {Case{"100,50,900,650", Normal, "100,50,900,650"},
+                 Case{"100,50,900,650,x", Normal, "100,50,900,650,x"},
+                 Case{"120,80,920,680", Maximised, "120,80,920,680,x"},
+                 Case{"120,80,920,680", MinimisedAfterMaximised, "120,80,920,680"},
+                 Case{"120,80,920,680,x", Minimised, "120,80,920,680"}}) {
+    SCOPED_TRACE(std::string(c.pos) + " " + std::to_string(c.show));
+    if (plat::IsWindow(hwnd)) plat::DestroyWindow(hwnd);
+    WriteSetting("/pos", c.pos);
+    ASSERT_EQ(CreateMainWindow(), 0);
+    hwnd = plat::MainWindowHandle();
+    ShowMainWindow();
+    Settle();
+    if (c.show == Maximised || c.show == MinimisedAfterMaximised) plat::ShowWindowMaximised(hwnd);
+    Settle();
+    if (c.show == Minimised || c.show == MinimisedAfterMaximised) plat::ShowWindowMinimised(hwnd);
+    Settle();
+    plat::SendMessage(hwnd, plat::WM_CLOSE, 0, 0);
+    EXPECT_EQ(ReadSetting("/pos"), c.saved);
+    if (plat::QuitRequested()) plat::RunMessageLoop();
+  }
+}
+
+// At the smallest width the titles wrap onto further rows: each lies whole inside the window,
+// none on another, and the window's client area starts below the last row.
+TEST_F(MainWindowTest, MenuTitlesStayWithinTheSmallestWindow) {
+  plat::DestroyWindow(hwnd);
+  WriteSetting("/pos", "0,0,10,10");
+  ASSERT_EQ(CreateMainWindow(), 0);
+  hwnd = plat::MainWindowHandle();
+  ShowMainWindow();
+  Settle();
+  plat::Rect win = plat::GetWindowRect(hwnd);
+  ASSERT_EQ(win.right - win.left, plat::DesktopWorkArea().right * 2 / 5);
+  std::vector<plat::Rect> titles;
+  for (int p = 0; p <= 10; ++p) {
+    plat::Rect r = plat::GetMenuItemRect(hwnd, p);
+    SCOPED_TRACE(p);
+    EXPECT_GT(r.right, r.left);
+    EXPECT_GE(r.left, win.left);
+    EXPECT_LE(r.right, win.right);
+    for (const plat::Rect& o : titles)
+      EXPECT_TRUE(r.left >= o.right || r.right <= o.left || r.top >= o.bottom || r.bottom <= o.top);
+    titles.push_back(r);
+  }
+  EXPECT_GT(titles.back().top, titles.front().top) << "the titles should take more than one row";
+  EXPECT_LE(plat::ClientHeight(hwnd), win.bottom - titles.back().bottom);
+}

@@ -9,6 +9,8 @@
 
 #include "core/datafile.h"
 #include "core/message.h"
+#include "platform/faillog.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
 std::vector<CapturedMessage> DataDirTest::messages;
@@ -16,6 +18,7 @@ std::vector<int> DataDirTest::messageAnswers;
 
 namespace {
 ShowMessageHandler g_previous = nullptr;
+std::string g_previousLog;
 
 int CaptureMessage(const std::string& text, const std::string& buttons, const std::string& title, int red) {
   DataDirTest::messages.push_back({text, buttons, title, red});
@@ -39,6 +42,8 @@ void DataDirTest::SetUp() {
   std::filesystem::create_directories(dataDir);
   std::filesystem::create_directories(homeDir);
   plat::SetHomeRootForTest(homeDir);
+  g_previousLog = plat::LogFilePath();
+  plat::SetLogFilePath(root + "/brenvale.log");
   ASSERT_TRUE(plat::SetCurrentDirectory(dataDir));
   messages.clear();
   messageAnswers.clear();
@@ -47,6 +52,8 @@ void DataDirTest::SetUp() {
 
 void DataDirTest::TearDown() {
   SetShowMessageHandler(g_previous);
+  plat::ClearFileFaultsForTest();
+  plat::SetLogFilePath(g_previousLog);
   std::string root = std::filesystem::path(dataDir).parent_path();
   chdir("/tmp");
   std::error_code ec;

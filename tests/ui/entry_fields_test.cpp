@@ -1,6 +1,8 @@
 // The keystroke rules of the data-entry field kinds, on a plain text and caret.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/dates.h"
 #include "ui/entryfields.h"
 
@@ -162,3 +164,34 @@ TEST(EntryInsertedText, PastedTextFollowsTheKindsRules) {
 }
 
 }  // namespace
+
+TEST(EntryFieldRules, MoneyMinusWithASelectionBeyondTheTextIsClamped) {
+  for (int at : {5, 14, 60}) {
+    SCOPED_TRACE(at);
+    FieldEditState st;
+    st.text = "0.12";
+    st.selStart = st.selEnd = at;
+    unsigned int minus = '-';
+    EXPECT_EQ(ApplyFieldChar(EntryMoney, st, minus), FieldCharHandled);
+    EXPECT_EQ(st.text, "-0.12");
+  }
+}
+
+TEST(EntryFieldRules, HundredsOfDigitsInAMoneyFieldAreNoAmount) {
+  FieldEditState st;
+  st.text = std::string(400, '9');
+  st.selStart = st.selEnd = 400;
+  unsigned int nine = '9';
+  ApplyFieldChar(EntryMoney, st, nine);
+  EXPECT_EQ(st.text.find("inf"), std::string::npos);
+  EXPECT_EQ(st.text, "");
+}
+
+TEST(MoneyFormat, NonFiniteAmountsAreInvalidNotInfOrNan) {
+  for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_EQ(FormatMoney(v), "");
+    EXPECT_EQ(FormatNumber(v, 2), "");
+    EXPECT_EQ(FormatMoneyWithSymbol(v), "");
+  }
+}

@@ -14,6 +14,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <clocale>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -63,6 +64,10 @@ void EnsureApp() {
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   new QApplication(argc, argv);
+  // Qt has just taken the whole C locale from the environment; under a decimal comma strtod and
+  // printf would read "1234.5" as 1234 and write "0,5". Numbers in files and printouts must be
+  // the same on every workstation, so the numeric part stays "C" for the life of the program.
+  setlocale(LC_NUMERIC, "C");
   g_uiThread = QThread::currentThread();
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   QApplication::setQuitOnLastWindowClosed(false);

@@ -326,10 +326,13 @@ class InputFilter : public QObject {
       }
     }
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
-    if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) &&
-        ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
-      return Mnemonic(d, static_cast<char>(key >= Qt::Key_A && key <= Qt::Key_Z ? 'A' + (key - Qt::Key_A)
-                                                                                 : '0' + (key - Qt::Key_0)));
+    if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)) {
+      if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        Mnemonic(d, static_cast<char>(key >= Qt::Key_A && key <= Qt::Key_Z ? 'A' + (key - Qt::Key_A)
+                                                                            : '0' + (key - Qt::Key_0)));
+      // A letter that no caption marks is not typed: it would enter the field past its rules.
+      if (TypedChar(k) != -1) return true;
+    }
     if (r->type != WinType::Control) return false;
     int ch = TypedChar(k);
     if (!IsSubclassed(r)) {

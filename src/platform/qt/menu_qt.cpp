@@ -136,11 +136,13 @@ class BarWidget : public QWidget {
   }
   MenuHandle menu() const { return menu_; }
 
+  // Titles go side by side; one that does not fit the rest of the row starts another row, as
+  // the desktop's menu bars do, so that every title stays within reach at the smallest width.
   void Relayout() {
     rects_.clear();
     pixmaps_.clear();
     highlighted_.clear();
-    int x = 0, h = 20;
+    int h = 20;
     MenuData* m = Find(menu_);
     QFontMetrics fm(font());
     if (m) {
@@ -160,12 +162,20 @@ class BarWidget : public QWidget {
         }
         pixmaps_.push_back(pm);
         highlighted_.push_back(hi);
-        rects_.push_back(QRect(x, 0, w, h));
-        x += w;
+        rects_.push_back(QRect(0, 0, w, h));
       }
     }
-    for (QRect& r : rects_) r.setHeight(h);
-    setFixedHeight(h);
+    int x = 0, row = 0;
+    for (QRect& r : rects_) {
+      if (x > 0 && x + r.width() > width()) {
+        x = 0;
+        ++row;
+      }
+      r = QRect(x, row * h, r.width(), h);
+      x += r.width();
+    }
+    setFixedHeight(h * (row + 1));
+    laidOutWidth_ = width();
     generation_ = Generation();
     update();
   }
@@ -235,6 +245,9 @@ class BarWidget : public QWidget {
       }
     }
   }
+  void resizeEvent(QResizeEvent*) override {
+    if (width() != laidOutWidth_) Relayout();
+  }
   void mousePressEvent(QMouseEvent* e) override {
     int p = PositionAt(e->position().toPoint());
     if (p >= 0) OpenAt(p);
@@ -246,6 +259,7 @@ class BarWidget : public QWidget {
   std::vector<QRect> rects_;
   std::vector<QPixmap> pixmaps_, highlighted_;
   unsigned generation_ = 0;
+  int laidOutWidth_ = -1;
   int open_ = -1;
   QPointer<DropMenu> current_;
 };

@@ -373,16 +373,19 @@ Hwnd GetFocus() {
 Rect GetWindowRect(Hwnd hwnd) {
   QWidget* w = WidgetOf(hwnd);
   if (!w) return {};
-  QRect g = w->isWindow() ? (w->isMaximized() ? w->normalGeometry() : w->frameGeometry()) : w->geometry();
-  if (w->isWindow() && w->isMaximized() && g.isEmpty()) g = w->frameGeometry();
+  // The same kind of rectangle the window was made with: without the frame, whose size only the
+  // window manager knows and only after the window is up. Mixing the two kinds made a saved
+  // placement creep by the frame at every start.
+  QRect g = w->geometry();
+  if (w->isWindow() && (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+    QRect normal = w->normalGeometry();
+    if (!normal.isEmpty()) g = normal;
+  }
   return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
 void SetWindowRect(Hwnd hwnd, const Rect& r) {
-  if (QWidget* w = WidgetOf(hwnd)) {
-    w->move(r.left, r.top);
-    w->resize(std::max(1, r.right - r.left), std::max(1, r.bottom - r.top));
-  }
+  if (QWidget* w = WidgetOf(hwnd)) w->setGeometry(r.left, r.top, std::max(1, r.right - r.left), std::max(1, r.bottom - r.top));
 }
 
 Rect GetClientRect(Hwnd hwnd) { return {0, 0, ClientWidth(hwnd), ClientHeight(hwnd)}; }

@@ -1,0 +1,91 @@
+// The duplicate-name check of a new client: the namesakes of "Index" with their addresses.
+#include <algorithm>
+#include <vector>
+
+#include "clients/clienteditor.h"
+#include "clients/clientfile.h"
+#include "core/datafile.h"
+#include "core/indexfiles.h"
+#include "platform/dialog.h"
+#include "ui/dialogs.h"
+#include "ui/listrows.h"
+#include "ui/metrics.h"
+
+namespace {
+
+// The client files of "Index" whose name segment equals the key, blanks and case ignored.
+std::vector<std::string> NamesakeFiles(const std::string& surname, const std::string& firstName) {
+  std::vector<std::string> files;
+  int in = OpenDataFileForRead(IndexFileName);
+  std::string line;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, line);
+    size_t a = line.find(SegmentSeparator);
+    if (a == std::string::npos || a + 1 >= line.size() || line[a + 1] != 'n') continue;
+    size_t b = line.find(SegmentSeparator, a + 1);
+    std::string segment = line.substr(a + 2, b == std::string::npos ? std::string::npos : b - a - 2);
+    if (TextsDiffer(GetField(segment, 1), surname) != 0 || TextsDiffer(GetField(segment, 2), firstName) != 0) continue;
+    files.push_back(line.substr(0, a) + ClientFileExtension);
+  }
+  CloseDataFile(in);
+  return files;
+}
+
+}  // namespace
+
+int CheckDuplicateClient(const std::string& key) {
+  std::string surname = GetField(key, 1), firstName = GetField(key, 2);
+  std::vector<std::string> files = NamesakeFiles(surname, firstName);
+  if (files.empty()) return 0;
+
+  std::vector<std::string> rows;
+  for (const std::string& file : files) {
+    std::string client = FirstClientRecord(file, [](const std::string& r) { return r[0] == 'n'; });
+    rows.push_back(GetFields(client, 6, 4) + SegmentSeparator + file);
+  }
+  std::sort(rows.begin(), rows.end(), [](const std::string& a, const std::string& b) { return CollateTexts(a, b) < 0; });
+
+  int wd = rows.size() > 5 ? 345 : 330;
+  std::string name = CapitaliseWords(TrimBlanks(firstName + " " + surname));
+  plat::Hwnd owner = plat::GetActiveWindow();
+  if (owner) plat::EnableWindow(owner, false);
+  plat::Hwnd dlg = plat::CreateDialog("Matching Clients - " + name, wd + 10, 135, ListDialogCallback, owner);
+  plat::AddControl(dlg, plat::CtlStatic, -1,
+                   "Clients with this name already exist at the addresses below ...   Add new Client anyway?", 20, 10,
+                   300, DialogLineHeight);
+  std::string header = std::string("Street") + FieldSeparator + "Suburb" + FieldSeparator + "State" + FieldSeparator + "Postcode";
+  SetListColumnSpec(dlg, "200,100,100,80");
+  AddHeaderLabel(dlg, 101, header, 15, 30, wd - 20);
+  std::vector<std::string> items(1);
+  items.insert(items.end(), rows.begin(), rows.end());
+  plat::Hwnd list = AddOwnerDrawList(dlg, 102, items, 15, DialogLineHeight + 30, wd - 20, 6);
+  int by = 125 - ButtonHeight;
+  plat::AddControl(dlg, plat::CtlButton, 103, "&View Client", 15, by, ButtonWidth, ButtonHeight);
+  plat::Hwnd yes = plat::AddControl(dlg, plat::CtlDefButton, 1, "&Yes", wd - 2 * ButtonPitch, by, ButtonWidth, ButtonHeight);
+  plat::AddControl(dlg, plat::CtlButton, 2, "&No", wd - ButtonPitch, by, ButtonWidth, ButtonHeight);
+  plat::ShowDialog(dlg);
+  plat::SetFocus(yes);
+
+  int result = -1;
+  while (result < 0) {
+    int cmd = 0;
+    WaitDialogCommand(dlg, cmd);
+    if (!plat::IsWindow(dlg)) {
+      result = 1;
+    } else if (cmd == 1) {
+      result = 0;
+    } else if (cmd == 2) {
+      result = 1;
+    } else if (cmd == 103 || cmd == ListDoubleClick) {
+      int row = plat::ListGetCurSel(list);
+      if (row < 0) continue;
+      std::string text = plat::ListItemText(list, row);
+      std::string file = text.substr(text.find(SegmentSeparator) + 1);
+      EditClient(file, ClientEditView);
+    }
+  }
+  ForgetListColumnSpec(dlg);
+  plat::DestroyWindow(dlg);
+  EndHandMadeModal(owner);
+  return result;
+}

@@ -1,0 +1,27 @@
+// What the client and vehicle features need of the folders above them: the shell's password
+// and ten-year warning, the document editor, the account enquiry and the payment dialog. The
+// shell installs these at start-up; until a hook is installed the feature does what its comment
+// says, so the client features work on their own.
+#pragma once
+#include <string>
+
+struct ClientFeatureHooks {
+  // The ten-year warning, then the password; true to go on. Not installed: the delete is refused.
+  bool (*confirmRecordDelete)() = nullptr;
+  // Shows a document of the client file (kind letter and number) in the document editor,
+  // read-only. Not installed: the document's text view.
+  void (*viewDocument)(const std::string& clientFile, char kind, const std::string& number) = nullptr;
+  // The account enquiry of the client. Not installed: "not available yet".
+  void (*showAccountEnquiry)(const std::string& clientFile) = nullptr;
+  // The payment dialog for one payment record (without its kind letter). Not installed: its text view.
+  void (*editPayment)(const std::string& clientFile, const std::string& payment) = nullptr;
+  // Prints the listed invoices (client files and numbers, each joined by 0x86); 0 when printed.
+  // Not installed: "not available yet" and 1.
+  int (*printInvoices)(const std::string& clientFiles, const std::string& numbers) = nullptr;
+};
+
+void SetClientFeatureHooks(const ClientFeatureHooks& hooks);
+const ClientFeatureHooks& ClientHooks();
+
+// What a button says while the feature behind it is not built.
+void FeatureNotAvailableYet();

@@ -1,0 +1,11 @@
+// Equivalent model names: the plain list "Match.wst", one group of names per line, the names
+// separated by commas (a quoted name may hold commas).
+#pragma once
+#include <string>
+#include <vector>
+
+// When a line holds a name equal to the model (blanks and case ignored), the model becomes that
+// whole line as stored; otherwise, and without the file, it stays as it is.
+void MatchModelList(std::string& model);
+// The names of such a line, in order, blanks around each removed and quotes taken off.
+std::vector<std::string> ModelNamesOfLine(const std::string& line);
