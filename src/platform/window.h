@@ -186,8 +186,8 @@ WndProc GetWindowProc(Hwnd hwnd);
 WndProc EditClassProc();
 WndProc ListBoxClassProc();
 
-// While a procedure handles a key (WM_KEYDOWN, WM_CHAR): whether VK_CONTROL, VK_SHIFT or
-// VK_MENU (Alt) is held with it.
+// While a procedure handles a key (WM_KEYDOWN, WM_CHAR): whether VK_CONTROL or VK_SHIFT is held
+// with it (otherwise: held on the keyboard now).
 bool IsKeyHeld(unsigned vk);
 
 // The clipboard's text (cp1252; characters it cannot hold become '?').

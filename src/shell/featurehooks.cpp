@@ -3,12 +3,10 @@
 #include "clients/clienteditor.h"
 #include "clients/clienthooks.h"
 #include "clients/vehicleeditor.h"
-#include "shell/password_dialogs.h"
 #include "ui/finder.h"
 
 void InstallFeatureHooks() {
   SetFinderEditors(EditClient, EditVehicle);
   ClientFeatureHooks clients;
-  clients.confirmRecordDelete = ConfirmRecordDelete;
   SetClientFeatureHooks(clients);
 }

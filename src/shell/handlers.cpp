@@ -5,7 +5,10 @@
 
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columns.h"
+#include "accounts/ledger_transfers.h"
 #include "clients/clienteditor.h"
+#include "clients/clientlisting.h"
+#include "clients/modelmatch.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
 #include "shell/dispatch.h"
@@ -22,6 +25,7 @@ namespace {
 using Args = std::vector<std::string>;
 
 int Number(const Args& a, size_t i) { return i < a.size() ? std::atoi(a[i].c_str()) : 0; }
+std::string Text(const Args& a, size_t i) { return i < a.size() ? a[i] : std::string(); }
 
 struct Binding {
   const char* name;
@@ -38,6 +42,9 @@ const Binding kBindings[] = {
     {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
     {"SpellSetIniFile", [](const Args& a) { SSCE_SetIniFile(a.empty() ? "ssce.ini" : a[0]); }},
+    {"NewLedgerTransfer", [](const Args& a) { NewLedgerTransfer(Text(a, 0), Number(a, 1)); }},
+    {"EditLedgerTransfer", [](const Args& a) { EditLedgerTransfer(Text(a, 0), Number(a, 1)); }},
+    {"MoveLedgerEntryColumn", [](const Args&) { MoveLedgerEntryColumn(); }},
     {"EditPart", [](const Args& a) {
        std::string record = a.empty() ? "" : a[0];
        EditPart(record, Number(a, 1));
@@ -60,6 +67,8 @@ const Binding kBindings[] = {
        EditClient(file, Number(a, 1));
      }},
     {"LoadClient", [](const Args&) { LoadClient(); }},
+    {"PrintClients", [](const Args&) { PrintClients(); }},
+    {"EditMatchModels", [](const Args&) { EditMatchModels(); }},
 };
 }  // namespace
 

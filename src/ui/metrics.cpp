@@ -1,5 +1,6 @@
 #include "ui/metrics.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/message.h"
@@ -72,6 +73,25 @@ std::string& FitTextWithEllipsis(std::string& text, int maxWidth) {
   std::string head = text.substr(0, fit > 0 ? static_cast<size_t>(fit - 1) : 0);
   while (!head.empty() && head.back() == ' ') head.pop_back();
   text = head + " ...";
+  return text;
+}
+
+std::string& CutTextWithEllipsis(std::string& text, int maxWidth) {
+  plat::Dc dc = plat::GetWindowDc(plat::MainWindowHandle());
+  if (plat::MeasureText(dc, text).cx > maxWidth) {
+    const std::string ellipsis = " ...";
+    int room = maxWidth - plat::MeasureText(dc, ellipsis).cx;
+    size_t keep = room > 0 ? static_cast<size_t>(std::max(0, plat::FitCharacters(dc, text, room))) : 0;
+    std::string head = text.substr(0, std::min(keep, text.size()));
+    for (;;) {
+      while (!head.empty() && head.back() == ' ') head.pop_back();
+      // Pairs of letters may measure a pixel apart from their sum: settle on the whole.
+      if (head.empty() || plat::MeasureText(dc, head + ellipsis).cx <= maxWidth) break;
+      head.pop_back();
+    }
+    text = head + ellipsis;
+  }
+  plat::ReleaseDc(dc);
   return text;
 }
 

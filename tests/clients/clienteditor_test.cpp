@@ -354,7 +354,9 @@ TEST_F(ClientEditorTest, DISABLED_OtherWorkstationHoldsTheClient) {
     WriteWholeFileAt(shared + "/ready");
     WaitForFile(shared + "/release", 20000);
   };
+  static auto settle = [] {};
   ut::SetStallTimeoutMs(30000);
+  At(&settle, "Edit Client");  // the client is marked in use after the dialog's first step
   At(&hold, "Edit Client");
   ut::Click(2, "Edit Client");
   std::string file = "1001.wsc";

@@ -64,6 +64,15 @@ bool Dispatch(Hwnd h, unsigned msg, WParam w, LParam l, QObject* receiver, QEven
   return c.delivered;
 }
 
+// The modifier keys held now, as a control that is sent a key reads them: those of the key
+// being handled (a search box passing its arrows on to the list), else the keyboard's.
+Qt::KeyboardModifiers HeldModifiers() {
+  for (auto it = g_ctx.rbegin(); it != g_ctx.rend(); ++it)
+    if ((*it)->event && (*it)->event->type() == QEvent::KeyPress)
+      return static_cast<QKeyEvent*>((*it)->event)->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+  return QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+}
+
 bool IsEditKind(ControlKind k) { return k == CtlEdit || k == CtlMultiEdit || k == CtlComboEdit || k == CtlRichEdit; }
 bool IsMultiLine(ControlKind k) { return k == CtlMultiEdit || k == CtlRichEdit; }
 
@@ -144,7 +153,7 @@ LResult ControlClassProc(Hwnd h, unsigned msg, WParam w, LParam l) {
         auto* k = static_cast<QKeyEvent*>(c->event);
         if (TypedChar(k) == -1) DeliverOriginal(c);
       } else if (int key = QtKeyOf(static_cast<unsigned>(w))) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent press(QEvent::KeyPress, key, HeldModifiers());
         SendBypassing(EditWidget(r), &press);
       }
       return 0;
@@ -184,13 +193,6 @@ LParam PointParam(QWidget* control, QObject* receiver, QMouseEvent* m) {
   if (auto* rw = qobject_cast<QWidget*>(receiver)) p = rw->mapTo(control->window(), p), p = control->mapFrom(control->window(), p);
   return MakeLParam(p.x(), p.y());
 }
-
-// The modifier keys held for the key being delivered (a procedure asks with IsKeyHeld).
-std::vector<Qt::KeyboardModifiers> g_held;
-struct HeldKeys {
-  explicit HeldKeys(Qt::KeyboardModifiers m) { g_held.push_back(m); }
-  ~HeldKeys() { g_held.pop_back(); }
-};
 
 class InputFilter : public QObject {
  public:
@@ -344,7 +346,6 @@ class InputFilter : public QObject {
       Dispatch(h, WM_PASTE, 0, 0, w, k);
       return true;
     }
-    HeldKeys held(mods);
     if (unsigned vk = VirtualKeyOf(key)) Dispatch(h, WM_KEYDOWN, vk, 0, w, k);
     if (ch >= 0 && Rec(h)) Dispatch(h, WM_CHAR, static_cast<WParam>(ch), 0, w, k);
     return true;
@@ -367,12 +368,9 @@ WndProc EditClassProc() { return qtb::EditProc; }
 WndProc ListBoxClassProc() { return qtb::ListProc; }
 
 bool IsKeyHeld(unsigned vk) {
-  Qt::KeyboardModifiers m = qtb::g_held.empty() ? QGuiApplication::keyboardModifiers() : qtb::g_held.back();
-  switch (vk) {
-    case VK_CONTROL: return m & Qt::ControlModifier;
-    case VK_SHIFT: return m & Qt::ShiftModifier;
-    case VK_MENU: return m & Qt::AltModifier;
-  }
+  Qt::KeyboardModifiers m = qtb::HeldModifiers();
+  if (vk == VK_CONTROL) return m & Qt::ControlModifier;
+  if (vk == VK_SHIFT) return m & Qt::ShiftModifier;
   return false;
 }
 }  // namespace plat
