@@ -7,7 +7,6 @@
 #include "platform/files.h"
 #include "platform/menu.h"
 #include "platform/richedit.h"
-#include "shell/dispatch.h"
 #include "support/uitest_fixture.h"
 #include "ui/dialogs.h"
 #include "ui/fasttext.h"
@@ -240,7 +239,7 @@ TEST_F(RichEditorTest, TheOptionsPassOverCapitalsAndDigits) {
   SetSpellOptions(o);
   EXPECT_NE(ReadWholeFile("ssce.ini").find("IgnoreCapitals=0"), std::string::npos);
   ResetSpellingEngine();
-  CallCommandHandler("SpellSetIniFile", {"ssce.ini"});  // the start-up step
+  SSCE_SetIniFile("ssce.ini");
   EXPECT_FALSE(GetSpellOptions().ignoreCapitals);
   EXPECT_EQ(SSCE_CheckWord(SSCE_GetSid(), "XQZT", 0, 0), 1);
   EXPECT_EQ(SSCE_CheckWord(SSCE_GetSid(), "4WDX", 0, 0), 1);
