@@ -4,12 +4,6 @@
 // duplicate test) against the data-file layer's rewrite of the same file.
 //   bench_ledger [data directory written by: gen_data <dir> 10 100 50000]
 // Without an argument the data are written by the gen_data tool beside this program.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -26,32 +20,16 @@
 #include "platform/paths.h"
 #include "platform/uitest.h"
 #include "ui/metrics.h"
+#include "bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
 constexpr int kRuns = 9;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 int Quiet(const std::string&, const std::string&, const std::string&, int) { return 6; }
-
-std::string Self() { return std::filesystem::canonical("/proc/self/exe").string(); }
-
-int Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 double PlainRead(size_t* count = nullptr) {
   auto t0 = Clock::now();
@@ -112,8 +90,7 @@ int main(int argc, char** argv) {
   if (argc <= 1) {
     std::printf("writing a ledger of 50,000 entries over 60 columns ...\n");
     std::fflush(stdout);
-    std::string tool = std::filesystem::path(Self()).parent_path().parent_path() / "tools" / "gen_data";
-    if (Run({tool, dir, "10", "100", "50000"}) != 0) {
+    if (bench::RunGenerator({dir, "10", "100", "50000"}) != 0) {
       std::fprintf(stderr, "gen_data failed\n");
       return 1;
     }
@@ -170,6 +147,7 @@ int main(int argc, char** argv) {
   std::printf("layer's rewrite of Ledger.wsd %.2f ms\n", w);
   std::printf("SaveLedgerEntry replacing %.2f ms: ratio %.2f (goal <= 2)\n", Median(replace), Median(replace) / w);
   std::printf("SaveLedgerEntry appending %.2f ms: ratio %.2f (goal <= 2)\n", Median(append), Median(append) / w);
+  std::fflush(stdout);
   if (argc <= 1) std::filesystem::remove_all(root);
   return 0;
 }
