@@ -34,7 +34,7 @@ struct Binding {
 const Binding kBindings[] = {
     {"ExitProgram", [](const Args&) { ExitProgram(); }},
     {"HelpMenu", [](const Args& a) { OpenHelpTopic(Number(a, 0)); }},
-    {"SelectPrinter", [](const Args& a) { SelectPrinter(Number(a, 0)); }},
+    {"SelectPrinter", [](const Args& a) { if (SelectPrinter(Number(a, 0))) PaintStatusStrip(); }},
     {"CompanyDetails", [](const Args&) { CompanyDetails(); }},
     {"CompanyLogo", [](const Args&) { CompanyLogo(); }},
     {"ChangePassword", [](const Args&) { ChangePassword(); }},
