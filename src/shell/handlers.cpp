@@ -15,7 +15,10 @@
 #include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
 #include "print/printers.h"
+#include "shell/about.h"
+#include "shell/calculator.h"
 #include "shell/company.h"
+#include "shell/conversiontable.h"
 #include "shell/password_dialogs.h"
 #include "shell/taxinfo.h"
 #include "ui/progress.h"
@@ -40,6 +43,11 @@ const Binding kBindings[] = {
     {"ChangePassword", [](const Args&) { ChangePassword(); }},
     {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
+    {"ShowAboutBox", [](const Args& a) { ShowAboutBox(Number(a, 0)); }},
+    {"ShowConversionTable", [](const Args&) { ShowConversionTable(); }},
+    {"CloseConversionTable", [](const Args&) { CloseConversionTable(); }},
+    {"RunCalculator", [](const Args&) { RunCalculator(); }},
+    {"ShowGraphics", [](const Args& a) { ShowGraphics(Number(a, 0)); }},
     {"NewLedgerTransfer", [](const Args& a) { NewLedgerTransfer(Text(a, 0), Number(a, 1)); }},
     {"EditLedgerTransfer", [](const Args& a) { EditLedgerTransfer(Text(a, 0), Number(a, 1)); }},
     {"MoveLedgerEntryColumn", [](const Args&) { MoveLedgerEntryColumn(); }},

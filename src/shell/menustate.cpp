@@ -9,11 +9,13 @@
 #include "core/settings.h"
 #include "core/tax.h"
 #include "documents/catalogue.h"
+#include "shell/calculator.h"
 #include "platform/files.h"
 
 namespace {
-AvailabilityProbe g_calculatorProbe = [] { return true; };
-AvailabilityProbe g_graphicsProbe = [] { return true; };
+bool GraphicsAvailable() { return ShowGraphics(1) == 1; }
+AvailabilityProbe g_calculatorProbe = CalculatorAvailable;
+AvailabilityProbe g_graphicsProbe = GraphicsAvailable;
 
 constexpr int DistributorDetails = 811;
 constexpr int About = 810;
@@ -170,8 +172,8 @@ int OrdersHaveNone(const std::string& kind) {
   return NoRecord("Orders.wsd", [](const std::string& r) { return BeginsWith(r, 'p') || BeginsWith(r, 'r'); });
 }
 
-void SetCalculatorProbe(AvailabilityProbe probe) { g_calculatorProbe = probe; }
-void SetGraphicsProbe(AvailabilityProbe probe) { g_graphicsProbe = probe; }
+void SetCalculatorProbe(AvailabilityProbe probe) { g_calculatorProbe = probe ? probe : CalculatorAvailable; }
+void SetGraphicsProbe(AvailabilityProbe probe) { g_graphicsProbe = probe ? probe : GraphicsAvailable; }
 
 void RefreshMenuState(plat::MenuHandle menu) {
   using plat::EnableMenuItem;
