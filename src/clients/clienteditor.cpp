@@ -256,8 +256,8 @@ struct ClientDialog {
       // is asked first.
       if (mode != ClientEditView) {
         if (CheckNetworkLock("Client", InUseKey(file)) == 1) return 1;
-        AddNetworkLock(InUseKey(file));
-        marked = true;
+        // A mark that did not take (the user has been told) is not released at the close.
+        marked = AddNetworkLock(InUseKey(file));
       }
       LoadClientCopies(file, copies);
     } else {
