@@ -126,8 +126,8 @@ int SaveClientRecords(const std::string& clientFile, const FieldArray& client, c
   });
   // A client file that went (deleted or restored away elsewhere) is never created without its
   // client: the save is refused, and said so.
-  if (r == RewriteTargetMissing) ShowWriteError(clientFile);
-  return r == Rewritten ? 0 : 1;
+  if (r == RewriteMissing) ShowWriteErrorMessage(clientFile);
+  return r == RewriteDone ? 0 : 1;
 }
 
 int WriteNewClientFile(std::string& fileName, const FieldArray& client, const FieldArray& altAddress,
@@ -165,5 +165,13 @@ void DeleteClient(const std::string& clientFile) {
     }
     return CommitCopy;
   });
-  if (r == Rewritten) UpdateClientIndexes(clientFile);
+  if (r == RewriteDone) UpdateClientIndexes(clientFile);
+}
+
+bool IsClientFileName(const std::string& name) {
+  const std::string ext = ClientFileExtension;
+  if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) return false;
+  for (size_t i = 0; i + ext.size() < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
 }

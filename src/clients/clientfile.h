@@ -46,6 +46,10 @@ enum InitialAccountField {
 // The client number of a client file name: the name up to its first ".".
 std::string ClientNumberOfFile(const std::string& clientFile);
 
+// True for a client file name as the program makes them: digits, then ".wsc", no path. A
+// name read from a data file (an index line) is opened only when it passes.
+bool IsClientFileName(const std::string& name);
+
 // The smallest free number from 1001 upward followed by ".wsc". Creates nothing; returns 0.
 int NewClientFileName(std::string& fileName);
 // Takes the smallest free number by creating its file exclusively (empty), so that two

@@ -28,8 +28,8 @@ int SaveReminder(const std::string& clientFile, const std::string& oldReminder, 
     if (!newReminder.empty()) WriteRecord(out, "s" + FieldsText(newReminder));
     return CommitCopy;
   });
-  if (r == RewriteTargetMissing) ShowWriteError(clientFile);
-  if (r != Rewritten) return 1;
+  if (r == RewriteMissing) ShowWriteErrorMessage(clientFile);
+  if (r != RewriteDone) return 1;
   UpdateClientIndexes(clientFile);
   return 0;
 }

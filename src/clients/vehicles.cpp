@@ -5,9 +5,9 @@
 #include "clients/clientfile.h"
 #include "core/datafile.h"
 #include "core/indexfiles.h"
+#include "core/layouts.h"
 #include "core/message.h"
 #include "core/record.h"
-#include "documents/docrecords.h"
 
 namespace {
 
@@ -166,8 +166,8 @@ int DeleteVehicle(const std::string& clientFile, const std::string& rego) {
     }
     return CommitCopy;
   });
-  if (r == RewriteTargetMissing) ShowWriteError(clientFile);
-  if (r != Rewritten) return 2;
+  if (r == RewriteMissing) ShowWriteErrorMessage(clientFile);
+  if (r != RewriteDone) return 2;
   UpdateClientIndexes(clientFile);
   return 0;
 }
@@ -210,8 +210,8 @@ int WriteServiceNotes(const std::string& clientFile, const std::string& rego, co
     return CommitCopy;
   });
   // No client file to hold the notes: never created without its client, and said so.
-  if (r == RewriteTargetMissing) ShowWriteError(clientFile);
-  return r == Rewritten ? 0 : 1;
+  if (r == RewriteMissing) ShowWriteErrorMessage(clientFile);
+  return r == RewriteDone ? 0 : 1;
 }
 
 std::vector<std::string> ClientVehicleRows(const std::string& clientFile) {

@@ -153,9 +153,7 @@ std::string ScratchNameNow() {
   return ScratchNameAt(t.hour, t.minute, t.second, t.millisecond);
 }
 
-enum CommitOutcome { Committed = 0, CommitFailed = 1, CommitChanged = 2 };
-
-// The commit. With quietWhenChanged a target that changed since it was read gives CommitChanged
+// The commit. With quietWhenChanged a target that changed since it was read gives CommitTargetChanged
 // with no message, so that the rewrite can read it again and redo its change.
 int Commit(const std::string& scratch, const std::string& target, bool setFlag, bool quietWhenChanged = false) {
   if (scratch.empty() || target.empty()) {
@@ -198,7 +196,7 @@ int Commit(const std::string& scratch, const std::string& target, bool setFlag, 
   if (!ok) {
     if (changed) {
       plat::LogCause("Error writing file " + target + ": changed by another workstation since it was read");
-      if (quietWhenChanged) return CommitChanged;
+      if (quietWhenChanged) return CommitTargetChanged;
       ShowMessage(WriteErrorText(target), "o", "Error");
       return CommitFailed;
     }
@@ -206,7 +204,7 @@ int Commit(const std::string& scratch, const std::string& target, bool setFlag, 
     return CommitFailed;
   }
   if (setFlag) g_dataChanged.store(true);
-  return Committed;
+  return CommitDone;
 }
 
 // After a commit the scratch name is free: reserve it again for the next rewrite.
@@ -360,23 +358,23 @@ bool CloseDataFile(int file) {
   return ok;
 }
 
+void ShowWriteErrorMessage(const std::string& target) { WriteErrorMessage(target); }
+
 int CommitScratchFile(const std::string& scratch, const std::string& target) {
   return Commit(scratch, target, true);
 }
 
 int CommitTempFile(const std::string& target) {
   int r = Commit(TempFileName, target, true);
-  if (r == Committed) ReserveTempFileAgain();
+  if (r == CommitDone) ReserveTempFileAgain();
   return r;
 }
-
-void ShowWriteError(const std::string& target) { WriteErrorMessage(target); }
 
 int CommitTempFileAsNew(const std::string& target) {
   // Measured against a missing target: the replace then never overwrites a file that exists.
   t_readMarks[MarkKey(target)] = ReadMark{plat::FileIdentity(), plat::MonotonicMs()};
   int r = Commit(TempFileName, target, true, true);
-  if (r == Committed) ReserveTempFileAgain();
+  if (r == CommitDone) ReserveTempFileAgain();
   return r;
 }
 
@@ -399,8 +397,8 @@ int RewriteDataFileVia(const std::string& scratch, const std::string& target, bo
   for (int attempt = 1;; ++attempt) {
     bool refused = false;
     int in = OpenDataFileForReadEx(target, &refused);
-    if (refused) return RewriteFailed;  // the open has told the user; never write back unread
-    if (mustExist && in == 0) return RewriteTargetMissing;
+    if (refused) return RewriteNotRead;  // the open has told the user; never write back unread
+    if (mustExist && in == 0) return RewriteMissing;
     plat::FileIdentity was = in ? plat::IdentityOfOpenFile(ToFd(in)) : plat::FileIdentity();
     int out = OpenDataFileForWrite(scratch);
     if (out == 0) {
@@ -413,23 +411,23 @@ int RewriteDataFileVia(const std::string& scratch, const std::string& target, bo
     int r = CommitFailed;
     if (step == NothingToChange) {
       TakeReadMark(target, &was);
-      return RewriteUnneeded;
+      return RewriteAbandoned;
     }
     if (step == DeleteTarget) {
       TakeReadMark(target, &was);
       int d = plat::DeleteFileIfSame(target, was);
       if (d == plat::OpenOk || d == plat::OpenMissing) {
         if (setFlag) g_dataChanged.store(true);
-        return Rewritten;
+        return RewriteDone;
       }
-      r = d == plat::OpenChanged ? CommitChanged : CommitFailed;
+      r = d == plat::OpenChanged ? CommitTargetChanged : CommitFailed;
       if (r == CommitFailed) WriteErrorMessage(target);
     } else {
       r = Commit(scratch, target, setFlag, true);
     }
-    if (r == Committed) {
+    if (r == CommitDone) {
       if (scratch == TempFileName) ReserveTempFileAgain();
-      return Rewritten;
+      return RewriteDone;
     }
     if (r == CommitFailed) return RewriteFailed;
     if (attempt >= kRewriteAttempts) {
@@ -443,6 +441,16 @@ int RewriteDataFileVia(const std::string& scratch, const std::string& target, bo
 int RewriteDataFile(const std::string& target, bool mustExist, const RewriteFn& copy) {
   if (TempFileName.empty()) TempFileName = ChooseTempFileName();
   return RewriteDataFileVia(TempFileName, target, mustExist, true, copy);
+}
+
+int CommitTempFileUnlessChanged(const std::string& target) {
+  int r = Commit(TempFileName, target, true, true);
+  if (r == CommitDone) ReserveTempFileAgain();
+  return r;
+}
+
+int CommitScratchFileUnlessChanged(const std::string& scratch, const std::string& target) {
+  return Commit(scratch, target, true, true);
 }
 
 int CommitScratchFileQuietFlag(const std::string& scratch, const std::string& target) {

@@ -44,8 +44,18 @@ int CommitTempFile(const std::string& target);
 // Commits TempFileName as a new file: 0 when done, 2 (no message) when a file of that name
 // exists (the caller draws another name), 1 after the "Error writing file " message.
 int CommitTempFileAsNew(const std::string& target);
+// The layer's "Error writing file " message, for a rewrite that failed before its commit.
+void ShowWriteErrorMessage(const std::string& target);
 // The same commit for another scratch file (the statement worker's own).
 int CommitScratchFile(const std::string& scratch, const std::string& target);
+// The commits of a rewrite that tries again: 2 (CommitTargetChanged) without a message when the
+// target changed since it was read (the scratch file stays, the target is untouched), so the
+// caller reads the target again and rewrites; otherwise as CommitTempFile.
+enum CommitResult { CommitDone = 0, CommitFailed = 1, CommitTargetChanged = 2 };
+int CommitTempFileUnlessChanged(const std::string& target);
+int CommitScratchFileUnlessChanged(const std::string& scratch, const std::string& target);
+// How often such a rewrite reads and tries again before the last attempt reports the failure.
+constexpr int RewriteAttempts = 5;
 // The same commit without touching DataChangedFlag (the workstation settings file).
 int CommitScratchFileQuietFlag(const std::string& scratch, const std::string& target);
 
@@ -58,18 +68,17 @@ int CommitScratchFileQuietFlag(const std::string& scratch, const std::string& ta
 enum RewriteStep { CommitCopy, NothingToChange, DeleteTarget };
 using RewriteFn = std::function<RewriteStep(int in, int out)>;
 enum RewriteResult {
-  Rewritten = 0,             // committed (or deleted)
-  RewriteFailed = 1,         // not written; the user has been told
-  RewriteTargetMissing = 2,  // mustExist and the target does not exist; nothing written, nothing said
-  RewriteUnneeded = 3        // copy found nothing to change
+  RewriteDone = 0,       // committed (or deleted)
+  RewriteNotRead = 1,    // the target could not be read (the user has been told); nothing written
+  RewriteFailed = 2,     // the scratch file or the commit failed (told); the target is as it was
+  RewriteAbandoned = 3,  // copy found nothing to change; the target is as it was
+  RewriteMissing = 4     // mustExist and the target does not exist; nothing written, nothing said
 };
 int RewriteDataFile(const std::string& target, bool mustExist, const RewriteFn& copy);
 // The same through another scratch file (the settings store's own); setFlag false leaves
 // DataChangedFlag alone.
 int RewriteDataFileVia(const std::string& scratch, const std::string& target, bool mustExist, bool setFlag,
                        const RewriteFn& copy);
-// The "Error writing file " message (and the log line with its cause).
-void ShowWriteError(const std::string& target);
 
 // The record scrambler, exposed for the tools and tests.
 std::string ScrambleRecord(const std::string& record);

@@ -49,32 +49,39 @@ std::string ClientNumberOf(const std::string& clientFile) { return clientFile.su
 // The scratch files of a rebuild: reserved names ending ".tmp", so start-up removes leftovers.
 std::string ReserveScratchName() { return ChooseTempFileName(); }
 
+constexpr const char* IndexLockFile = "Index.lck";
+constexpr int IndexLockWaitMs = 5000;
+
+// How deep this thread is inside IndexFilesLock: an inner one (the index refresh inside a
+// save that drew its number under the lock) neither waits for nor drops the outer one's lock.
+thread_local int t_indexLockDepth = 0;
+thread_local int t_indexLockFd = -1;
+
+}  // namespace
+
 // Two workstations rewriting the index files at once would each copy the other's old line and
 // the later commit would drop the other's new one. Every rewrite of the three files therefore
 // holds an exclusive lock on this companion file from its first read to its last commit.
 // The wait is bounded: after it the rewrite goes ahead unlocked rather than hang.
-constexpr const char* IndexLockFile = "Index.lck";
-constexpr int IndexLockWaitMs = 5000;
-
-class IndexLock {
- public:
-  IndexLock() {
-    int64_t start = plat::MonotonicMs();
-    while (plat::OpenExclusiveWrite(IndexLockFile, &fd_) != plat::OpenOk) {
-      fd_ = -1;
-      if (plat::MonotonicMs() - start > IndexLockWaitMs) return;
-      plat::SleepMs(10);
-    }
+IndexFilesLock::IndexFilesLock() {
+  if (t_indexLockDepth++ > 0) return;
+  int64_t start = plat::MonotonicMs();
+  int fd = -1;
+  while (plat::OpenExclusiveWrite(IndexLockFile, &fd) != plat::OpenOk) {
+    fd = -1;
+    if (plat::MonotonicMs() - start > IndexLockWaitMs) break;
+    plat::SleepMs(10);
   }
-  ~IndexLock() {
-    if (fd_ >= 0) plat::CloseFile(fd_);
-  }
-  IndexLock(const IndexLock&) = delete;
-  IndexLock& operator=(const IndexLock&) = delete;
+  t_indexLockFd = fd;
+}
 
- private:
-  int fd_ = -1;
-};
+IndexFilesLock::~IndexFilesLock() {
+  if (--t_indexLockDepth > 0) return;
+  if (t_indexLockFd >= 0) plat::CloseFile(t_indexLockFd);
+  t_indexLockFd = -1;
+}
+
+namespace {
 
 // Tells, from a stored (scrambled) index line, whether its field 1 is the client number. The
 // scrambler works byte by byte with offsets that depend only on the line's length and the byte's
@@ -260,7 +267,7 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
 void UpdateClientIndexes(const std::string& clientFile) {
   const char* targets[3] = {IndexFileName, PaymentIndexFileName, PartIndexFileName};
   std::string number = ClientNumberOf(clientFile);
-  IndexLock lock;
+  IndexFilesLock lock;
   // The client file is read under the lock: read before it, two workstations saving one client
   // could each scan their own version and the older line be written last.
   std::string lines[3];
@@ -289,7 +296,7 @@ void RebuildIndexes(IndexProgressFn progress) {
   const char* targets[3] = {IndexFileName, PaymentIndexFileName, PartIndexFileName};
   std::string scratch[3];
   int out[3] = {0, 0, 0};
-  IndexLock lock;
+  IndexFilesLock lock;
   for (int i = 0; i < 3; ++i) {
     scratch[i] = ReserveScratchName();
     out[i] = OpenDataFileForWrite(scratch[i]);

@@ -14,6 +14,17 @@ constexpr const char* PartIndexFileName = "ParIndex";
 int ScanClientFileForIndex(const std::string& clientFile, std::string& index, std::string& payment,
                            std::string& parts);
 
+// Holds the lock of the three index files ("Index.lck") while it lives: every rewrite of them
+// takes it, and a number drawn from "Index" (the invoice sequence) is drawn, recorded in its
+// client file and refreshed into "Index" under one lock, so two workstations never draw the same.
+// Nested locks of one thread hold the one lock. After a five-second wait it goes ahead unlocked.
+struct IndexFilesLock {
+  IndexFilesLock();
+  ~IndexFilesLock();
+  IndexFilesLock(const IndexFilesLock&) = delete;
+  IndexFilesLock& operator=(const IndexFilesLock&) = delete;
+};
+
 // Replaces the client's line in each index file by its new one (removed when empty); the
 // line then stands last.
 void UpdateClientIndexes(const std::string& clientFile);

@@ -46,7 +46,7 @@ bool ChangeList(const std::function<bool(std::vector<std::string>&)>& change) {
     WriteRecord(out, record);
     return CommitCopy;
   });
-  return r == Rewritten || r == RewriteUnneeded;
+  return r == RewriteDone || r == RewriteAbandoned;
 }
 
 // "work order" -> "Work Order".

@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -116,17 +117,13 @@ std::string ReadSetting(const std::string& key) {
   return value;
 }
 
-int WriteSetting(const std::string& key, const std::string& value) {
-  // A value never holds the segment byte: it would start a forged entry of another key.
-  std::string v;
-  for (char c : value)
-    if (c != SegmentSeparator) v += c;
+int UpdateSetting(const std::string& key, const std::function<std::string(const std::string&)>& next,
+                  std::string& written) {
   std::string marker = std::string(1, SegmentSeparator) + key + FieldSeparator;
-
   // Rewritten through a scratch file and the atomic replace, never truncated in place: a crash in
   // between would otherwise leave every shared setting empty. A file another workstation holds is
   // not written back (its other entries would be lost); one that another workstation rewrote
-  // meanwhile is read again, so its change stays.
+  // meanwhile is read again and next asked again, so its change stays.
   std::string scratch = ReserveSettingsScratch();
   int r = RewriteDataFileVia(scratch, FileFor(key), false, !IsLocal(key), [&](int in, int out) {
     std::string line, oldPrefix;
@@ -134,10 +131,16 @@ int WriteSetting(const std::string& key, const std::string& value) {
     else if (in) ReadRecord(in, line);
     SplitSettingsLine(line, oldPrefix, line);
     UnscrambleSettingsText(line);
+    std::string value = next(EntryValue(line, key));
+    // A value never holds the segment byte: it would start a forged entry of another key.
+    std::string v;
+    for (char c : value)
+      if (c != SegmentSeparator) v += c;
+    written = v;
     size_t b = line.find(marker);
     if (b != std::string::npos) {
-      size_t next = line.find(SegmentSeparator, b + 1);
-      line = line.substr(0, b) + (next == std::string::npos ? "" : line.substr(next));
+      size_t following = line.find(SegmentSeparator, b + 1);
+      line = line.substr(0, b) + (following == std::string::npos ? "" : line.substr(following));
     }
     if (key != "/ver" && !v.empty()) line += marker + v;
     ScrambleSettingsText(line);
@@ -149,9 +152,14 @@ int WriteSetting(const std::string& key, const std::string& value) {
     else WriteRecord(out, prefix + line);
     return CommitCopy;
   });
-  if (r != Rewritten) {
+  if (r != RewriteDone) {
     plat::DeleteFile(scratch);
     return 1;
   }
   return 0;
+}
+
+int WriteSetting(const std::string& key, const std::string& value) {
+  std::string written;
+  return UpdateSetting(key, [&](const std::string&) { return value; }, written);
 }

@@ -73,7 +73,7 @@ int MergeCreditorFile() {
   int out = OpenDataFileForAppend("Ledger.wsd");
   if (!out) {
     CloseDataFile(in);
-    ShowWriteError("Ledger.wsd");
+    ShowWriteErrorMessage("Ledger.wsd");
     return 1;
   }
   while (DataFileHasMore(in)) {
@@ -88,7 +88,7 @@ int MergeCreditorFile() {
   bool appended = CloseDataFile(out);
   CloseDataFile(in);
   if (!appended) {
-    ShowWriteError("Ledger.wsd");
+    ShowWriteErrorMessage("Ledger.wsd");
     return 1;
   }
   plat::DeleteFile(plat::ResolveName("Creditor.wsd"));

@@ -1,0 +1,270 @@
+#include "documents/docstore.h"
+
+#include <memory>
+#include <vector>
+
+#include "clients/clientfile.h"
+#include "clients/vehicles.h"
+#include "core/datafile.h"
+#include "core/dates.h"
+#include "core/indexfiles.h"
+#include "core/message.h"
+#include "core/record.h"
+#include "documents/docdialogs.h"
+#include "documents/numbering.h"
+#include "platform/files.h"
+
+namespace {
+
+// Field 2 of a record compared without building the field.
+bool FieldTwoIs(const std::string& record, const std::string& value) {
+  size_t p = record.find(FieldSeparator);
+  if (p == std::string::npos) return false;
+  ++p;
+  if (record.compare(p, value.size(), value) != 0) return false;
+  size_t e = p + value.size();
+  return e == record.size() || record[e] == FieldSeparator || record[e] == SegmentSeparator;
+}
+
+bool IsVehicleRecord(const std::string& r) { return !r.empty() && (r[0] == 'r' || r[0] == 'R'); }
+
+DocumentLines LinesOf(const std::string& record) {
+  DocumentLines lines(1);
+  for (const std::string& stored : DocumentLinesOf(record)) lines.push_back(LineWithTotal(stored));
+  return lines;
+}
+
+// What one pass over a client file gives OpenDocument.
+struct ClientFileFacts {
+  std::string client;    // the first "n" or "N" record, kind letter included
+  std::string discount;  // the default discount percent ("d" record)
+  std::string document;  // the document asked for
+  std::vector<std::string> vehicles;
+};
+
+ClientFileFacts ReadClientFileFacts(const std::string& clientFile, const std::string& number) {
+  ClientFileFacts facts;
+  bool haveDiscount = false;
+  int in = OpenDataFileForRead(clientFile);
+  std::string record;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, record);
+    if (record.empty()) continue;
+    char k = record[0];
+    if ((k == 'n' || k == 'N') && facts.client.empty()) {
+      facts.client = record;
+    } else if (k == 'd' && !haveDiscount) {
+      haveDiscount = true;
+      facts.discount = GetField(record, 1).substr(1);
+    } else if (IsVehicleRecord(record)) {
+      facts.vehicles.push_back(record);
+    } else if (facts.document.empty() && !number.empty() && IsDocumentKind(k) && FieldTwoIs(record, number)) {
+      facts.document = record;
+    }
+  }
+  CloseDataFile(in);
+  return facts;
+}
+
+// The vehicle of that permanent number as it stands in its present owner's file (the owner is
+// the client whose "Index" line holds it); "" when not found. The document's own file, read
+// already, serves when it is the owner's or when the index does not know the vehicle.
+std::string PresentVehicle(const std::string& clientFile, const std::string& vehicleNumber,
+                           const std::vector<std::string>& ownVehicles) {
+  auto fromOwnFile = [&]() -> std::string {
+    for (const std::string& v : ownVehicles)
+      if (GetField(v, VehNumber) == vehicleNumber) return v;
+    return "";
+  };
+  std::string owner = FindClientFileByVehicleNumber(vehicleNumber);
+  if (owner.empty() || owner == clientFile) return fromOwnFile();
+  if (!IsClientFileName(owner)) return "";
+  return ReadVehicleByNumber(owner, vehicleNumber);
+}
+
+std::string NewDocumentTitle(char kind, const std::string& rego, const std::string& client) {
+  std::string title = kind == WorkOrderKind ? "New Work Order" : kind == QuoteKind ? "New Quote" : "New Tax Adjustment";
+  if (!rego.empty() && kind != TaxAdjustmentKind) return title + " - Rego " + rego;
+  return title + " - " + ClientDisplayName(client);
+}
+
+std::string DocumentRecordText(const std::string& header, const std::string& notes, const DocumentLines& lines) {
+  std::string record = header;
+  record += SegmentSeparator;
+  record += NotesForStorage(notes);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    record += SegmentSeparator;
+    record += StoredLine(lines[i]);
+  }
+  return record;
+}
+
+// The header's own fields, without trailing empty ones or anything past its main part.
+std::string CleanHeader(const std::string& header) {
+  FieldArray f;
+  SplitRecord(header, f);
+  return JoinRecord(f);
+}
+
+std::string WithNumber(const std::string& header, const std::string& number) {
+  FieldArray f;
+  SplitRecord(header, f);
+  f[DocNumber] = number;
+  return JoinRecord(f);
+}
+
+}  // namespace
+
+int OpenDocument(const std::string& clientFile, std::string& number, std::string& notes, DocumentLines& lines,
+                 std::string& client, std::string& vehicle) {
+  bool create = number.size() == 1 &&
+                (number[0] == WorkOrderKind || number[0] == QuoteKind || number[0] == TaxAdjustmentKind);
+  if (!IsClientFileName(clientFile)) {
+    ShowMessage("Client file " + clientFile + " not found", "o", "Warning");
+    number.clear();
+    return DocumentNotFound;
+  }
+  ClientFileFacts facts = ReadClientFileFacts(clientFile, create ? "" : number);
+  client = facts.client.empty() ? "" : facts.client.substr(1);
+
+  std::string header;
+  if (create) {
+    char kind = number[0];
+    std::string rego = vehicle;
+    std::vector<std::string> values(7);
+    values[HeaderDate] = TodayYmd();
+    values[HeaderDiscountPercent] = facts.discount;
+    int mode = rego.empty() ? HeaderNoRego : HeaderWithRego;
+    if (kind == TaxAdjustmentKind) mode = HeaderTaxAdjustment;
+    if (kind == QuoteKind) mode = HeaderNewQuote;
+    number.clear();
+    // A new document has no lines yet, so no discount amount fits its total.
+    DocumentLines none(1);
+    bool noTax = GetField(client, ClientTaxExempt) == "x";
+    if (EditDocumentHeaderDialog(values, NewDocumentTitle(kind, rego, client), mode, &none, noTax) != 1)
+      return DocumentCancelled;
+    std::string drawn = kind == TaxAdjustmentKind ? NextInvoiceNumber() : NextWorkOrderNumber();
+    if (drawn.empty()) return DocumentCancelled;
+    std::string vehicleNumber;
+    if (!rego.empty())
+      for (const std::string& v : facts.vehicles)
+        if (v[0] == 'r' && GetField(v, VehRego) == "r" + rego) {
+          vehicleNumber = GetField(v, VehNumber);
+          break;
+        }
+    FieldArray h(DocEmailStamps + 1);
+    h[DocKindDate] = std::string(1, kind) + values[HeaderDate];
+    h[DocNumber] = drawn;
+    h[DocRego] = rego;
+    h[DocDescription] = values[HeaderDescription];
+    h[DocVehicleNumber] = vehicleNumber;
+    h[DocOdometer] = values[HeaderOdometer];
+    h[DocOrderNumber] = values[HeaderOrderNumber];
+    h[DocDiscountPercent] = values[HeaderDiscountPercent];
+    h[DocDiscountAmount] = values[HeaderDiscountAmount];
+    header = JoinRecord(h);
+    notes.clear();
+    lines.assign(1, "");
+  } else {
+    if (facts.document.empty()) {
+      ShowMessage("Document " + number + " not found", "o", "Warning");
+      number.clear();
+      return DocumentNotFound;
+    }
+    header = DocumentHeaderOf(facts.document);
+    notes = DocumentNotesOf(facts.document);
+    lines = LinesOf(facts.document);
+  }
+  std::string vehicleNumber = GetField(header, DocVehicleNumber);
+  if (!vehicleNumber.empty()) {
+    std::string found = PresentVehicle(clientFile, vehicleNumber, facts.vehicles);
+    if (!found.empty()) vehicle = found.substr(1);
+  }
+  number = header;
+  return DocumentOpened;
+}
+
+int LoadDocumentLines(const std::string& clientFile, const std::string& number, DocumentLines& lines) {
+  if (number.empty()) return 1;
+  std::string found = FirstClientRecord(clientFile, [&](const std::string& r) {
+    return (r[0] == InvoiceKind || r[0] == WorkOrderKind || r[0] == TaxAdjustmentKind) && FieldTwoIs(r, number);
+  });
+  if (found.empty()) return 1;
+  lines = LinesOf(found);
+  return 0;
+}
+
+int FindDocumentKind(const std::string& clientFile, const std::string& number) {
+  std::string found = FirstClientRecord(clientFile, [&](const std::string& r) { return FieldTwoIs(r, number); });
+  if (found.empty()) return 0;
+  size_t p = std::string("oiuq").find(found[0]);
+  return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+int SaveDocument(const std::string& clientFile, std::string& header, const std::string& notes,
+                 const DocumentLines& lines, int mode) {
+  header = CleanHeader(header);
+  char kind = header.empty() ? 0 : header[0];
+  if (!IsClientFileName(clientFile) || !IsDocumentKind(kind)) {
+    ShowWriteErrorMessage(clientFile);
+    return DocumentNotSaved;
+  }
+  // Invoice numbers come from "Index": drawing one, writing it into the client file and
+  // refreshing the index happen under the index lock.
+  std::unique_ptr<IndexFilesLock> lock;
+  bool fromIndex = (kind == InvoiceKind || kind == TaxAdjustmentKind) && mode != SaveRemoveOnly;
+  if (fromIndex) lock = std::make_unique<IndexFilesLock>();
+  std::string clientNumber = ClientNumberOfFile(clientFile);
+
+  std::vector<std::string> records;
+  int result = DocumentNotSaved;
+  for (int attempt = 1; attempt <= RewriteAttempts; ++attempt) {
+    int in = 0, out = 0;
+    if (OpenRewrite(clientFile, true, in, out) != 0) {
+      // A refused file or scratch file has been reported by the layer; a missing one has not.
+      if (!plat::FileExists(plat::ResolveName(clientFile))) ShowWriteErrorMessage(clientFile);
+      break;
+    }
+    records.clear();
+    std::string record;
+    while (DataFileHasMore(in)) {
+      ReadRecord(in, record);
+      if (!record.empty()) records.push_back(record);
+    }
+    CloseDataFile(in);
+    if (records.empty()) {  // no client record to stand behind
+      CloseDataFile(out);
+      ShowWriteErrorMessage(clientFile);
+      break;
+    }
+    std::string number = GetField(header, DocNumber);
+    if (fromIndex) {
+      bool onFile = false, heldHere = false;
+      for (size_t i = 1; i < records.size(); ++i) {
+        const std::string& r = records[i];
+        if ((r[0] == InvoiceKind || r[0] == TaxAdjustmentKind) && FieldTwoIs(r, number)) {
+          if (r[0] == kind) onFile = true;
+          else heldHere = true;
+        }
+      }
+      if (!onFile && (number.empty() || heldHere || IndexHoldsDocumentNumber("iq", number, clientNumber))) {
+        number = NextInvoiceNumber();
+        header = WithNumber(header, number);
+      }
+    }
+    WriteRecord(out, records[0]);
+    if (mode != SaveRemoveOnly) WriteRecord(out, DocumentRecordText(header, notes, lines));
+    for (size_t i = 1; i < records.size(); ++i) {
+      const std::string& r = records[i];
+      if (r[0] == kind && FieldTwoIs(r, number)) continue;
+      WriteRecord(out, r);
+    }
+    CloseDataFile(out);
+    int r = attempt < RewriteAttempts ? CommitTempFileUnlessChanged(clientFile) : CommitTempFile(clientFile);
+    if (r == CommitTargetChanged) continue;
+    if (r == CommitDone) result = DocumentSaved;
+    break;
+  }
+  UpdateClientIndexes(clientFile);
+  return result;
+}
