@@ -24,9 +24,11 @@ std::vector<std::string> NamesakeFiles(const std::string& surname, const std::st
       return false;
     });
     if (name.empty() || name[0] != ClientKind) return true;
-    if (TextsDiffer(GetField(name, IndexSurname).substr(1), surname) == 0 &&
-        TextsDiffer(GetField(name, IndexFirstName), firstName) == 0)
-      files.push_back(IndexLineClientFile(line));
+    if (TextsDiffer(GetField(name, IndexSurname).substr(1), surname) != 0 ||
+        TextsDiffer(GetField(name, IndexFirstName), firstName) != 0)
+      return true;
+    std::string file = IndexLineClientFile(line);
+    if (!file.empty()) files.push_back(file);
     return true;
   });
   return files;
