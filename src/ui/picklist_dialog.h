@@ -25,7 +25,7 @@ enum PickerMode {
 int PickFromList(const std::string& title, const std::string& header, std::vector<std::string>& items,
                  const std::string& spec, int mode, int sortable);
 
-// Sizes of the picker in dialog units (steps 2 to 4 of its layout).
+// Sizes of the picker in dialog units: its height class, list box and buttons.
 struct PickerLayout {
   bool tall = false;  // 30 rows
   int rows = 20;
