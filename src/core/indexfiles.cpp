@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -117,14 +118,21 @@ class ScrambledClientPrefix {
 }  // namespace
 
 std::string PartUsageKey(const std::string& line) {
-  MainFields f(line);
-  std::string raw(f[2]);
-  if (!f[1].empty()) raw += f[1][0];
-  std::string key;
-  for (char c : raw) {
-    if (c == ' ') continue;
-    key += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  // Only fields 1 and 2 of the line's main part count.
+  std::string_view main = std::string_view(line).substr(0, line.find(SegmentSeparator));
+  size_t p = main.find(FieldSeparator);
+  std::string_view kind = main.substr(0, p), code;
+  if (p != std::string_view::npos) {
+    size_t q = main.find(FieldSeparator, p + 1);
+    code = main.substr(p + 1, q == std::string_view::npos ? std::string_view::npos : q - p - 1);
   }
+  std::string key;
+  key.reserve(code.size() + 1);
+  auto add = [&](char c) {
+    if (c != ' ') key += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  };
+  for (char c : code) add(c);
+  if (!kind.empty()) add(kind[0]);
   return key;
 }
 
@@ -145,7 +153,7 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
   double balance = 0;
   bool haveClient = false;
   std::string clientName, paymentSegments, record;
-  std::string partsProbe = Sep;  // the parts text with a separator after it, for whole-key tests
+  std::unordered_set<std::string> partKeys;  // the keys in parts, for whole-key tests
   while (DataFileHasMore(in)) {
     ReadRecord(in, record);
     if (record.empty()) continue;
@@ -212,10 +220,7 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
             size_t q = record.find(SegmentSeparator, p + 1);
             std::string line = record.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1);
             std::string key = PartUsageKey(line);
-            if (partsProbe.find(Sep + key + Sep) == std::string::npos) {
-              parts += Sep + key;
-              partsProbe += key + Sep;
-            }
+            if (partKeys.insert(key).second) parts += Sep + key;
             p = q;
           }
         } else if (kind == 'q') {
@@ -262,11 +267,35 @@ void UpdateClientIndexes(const std::string& clientFile) {
   const char* targets[3] = {IndexFileName, PaymentIndexFileName, PartIndexFileName};
   std::string number = ClientNumberOf(clientFile);
   IndexFilesLock lock;
+  ScrambledClientPrefix prefix(number);
   for (int i = 0; i < 3; ++i) {
+    // The new line as WriteRecord will store it, to tell an unchanged line by its stored form.
+    std::string line, stored = lines[i];
+    while (!stored.empty() && (stored.back() == FieldSeparator || stored.back() == SegmentSeparator)) stored.pop_back();
+    ScrambleRecordInPlace(stored);
+    // First a look without writing: a client's line that did not change and stands last already
+    // leaves the file as it is (the client being worked on, a document saved again), and no
+    // scratch file is written for it.
     bool refused = false;
     int in = OpenDataFileForReadEx(targets[i], &refused);
     if (refused) continue;  // never write back an index we could not read
     if (in == 0 && lines[i].empty()) continue;
+    int old = 0;
+    bool same = false, last = false;
+    while (DataFileHasMore(in)) {
+      ReadTextLine(in, line);
+      if (line.empty()) continue;
+      last = prefix.Matches(line);
+      if (last) {
+        ++old;
+        same = line == stored;
+      }
+    }
+    CloseDataFile(in);
+    if ((old == 1 && same && last) || (old == 0 && lines[i].empty())) continue;
+
+    in = OpenDataFileForReadEx(targets[i], &refused);
+    if (refused) continue;
     int out = OpenDataFileForWrite(TempFileName);
     if (out == 0) {
       CloseDataFile(in);
@@ -274,8 +303,6 @@ void UpdateClientIndexes(const std::string& clientFile) {
     }
     // The other clients' lines are copied as stored, without unscrambling and scrambling
     // them again: only the line's first bytes are compared, in their scrambled form.
-    ScrambledClientPrefix prefix(number);
-    std::string line;
     while (DataFileHasMore(in)) {
       ReadTextLine(in, line);
       if (line.empty() || prefix.Matches(line)) continue;
