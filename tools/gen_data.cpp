@@ -1,11 +1,13 @@
 // Writes a data directory of N clients of a made-up workshop through the program's own record
 // writers, from a fixed seed, so that two runs give the same data:
-//   gen_data <dir> <N> [<D>]
+//   gen_data <dir> <N> [catalogue items, 20000] [fleet invoices, 0]
 // Each client has 1 to 3 vehicles (some with service notes and reminders), invoices with
 // parts and labour lines, payments (most banked), and now and then a work order, a quote, a
 // tax adjustment, an opening account, a discount and notes. The ledger gets the opening
-// balances and a deposit entry per banked payment; the index files are rebuilt at the end.
-// With D, the last client is a fleet account that also holds D invoices of 20 lines each.
+// balances and a deposit entry per banked payment; "Parts.wsd" gets the catalogue; the index
+// files are rebuilt at the end. With fleet invoices D, the last client is a fleet account that
+// also holds D invoices of 20 lines each.
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "core/indexfiles.h"
 #include "core/record.h"
 #include "core/settings.h"
+#include "documents/catalogue.h"
 #include "documents/docrecords.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -323,16 +326,67 @@ void WriteClient(int number, Counters& c, int ledger, int fleetInvoices = 0) {
   CloseDataFile(out);
 }
 
+// The catalogue: global and model parts (most of them stocked), labour codes, sublet work, other
+// revenue and a few widgets, written in code order as a workshop's file grows.
+void WriteCatalogue(int items) {
+  const char* words[] = {"filter", "pad", "rotor", "belt", "hose", "bulb", "seal", "gasket", "bearing", "bush",
+                         "clamp", "sensor", "pump", "relay", "fuse", "mount"};
+  const char* places[] = {"Front", "Rear", "Upper", "Lower", "Left", "Right", "Inner", "Outer"};
+  int out = OpenDataFileForWrite("Parts.wsd");
+  if (out == 0) return;
+  for (int i = 0; i < items; ++i) {
+    int roll = Pick(100);
+    FieldArray f = Array(8);
+    char code[32];
+    std::string description = std::string(OneOf(places)) + " " + OneOf(words);
+    if (roll < 5) {
+      std::snprintf(code, sizeof code, "LAB%04d", i);
+      f[ItemKind] = "l";
+      f[ItemCode] = code;
+      f[ItemDescription] = "T" + std::to_string(1 + Pick(9));
+      f[ItemPrice] = FormatNumber(80 + 5 * Pick(10), 2);
+    } else if (roll < 9) {
+      std::snprintf(code, sizeof code, roll < 7 ? "SUB%04d" : "OTH%04d", i);
+      f[ItemKind] = roll < 7 ? "s" : "o";
+      f[ItemCode] = code;
+      f[ItemDescription] = roll < 7 ? "Sublet " + description : "Disposal " + description;
+      if (roll >= 7) f[ItemPrice] = FormatNumber(5 + Pick(20), 2);
+    } else {
+      std::snprintf(code, sizeof code, "%c%c%05d", 'A' + Pick(26), 'A' + Pick(26), i);
+      f[ItemKind] = roll < 10 ? "w" : roll < 50 ? std::string(OneOf(Cars).model) : "p";
+      if (f[ItemKind].size() > 1)
+        for (char& ch : f[ItemKind]) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      f[ItemCode] = code;
+      f[ItemDescription] = description;
+      double price = 2.0 + Pick(40000) / 100.0;
+      f[ItemPrice] = FormatNumber(price, 2);
+      f[ItemUnit] = Chance(80) ? "ea" : "set";
+      if (Chance(30)) f[ItemPartNotes] = std::string("Check fitment") + InFieldSeparator + "Bay " + std::to_string(1 + Pick(40));
+      f[ItemCostPrice] = FormatNumber(price * 0.6, 2);
+      if (Chance(3)) f[ItemTaxExempt] = "x";
+    }
+    std::string record = JoinRecord(f);
+    if (!IsServiceLineType(f[ItemKind]) && Chance(60)) {
+      int minimum = Pick(5);
+      record += SegmentSeparator + std::to_string(Pick(30)) + FieldSeparator + std::to_string(minimum) +
+                FieldSeparator + std::to_string(minimum + 5 + Pick(20));
+    }
+    WriteRecord(out, record);
+  }
+  CloseDataFile(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: gen_data <dir> <N> [<D>]\n");
+  if (argc < 3 || argc > 5) {
+    std::fprintf(stderr, "usage: gen_data <dir> <N> [catalogue items, 20000] [fleet invoices, 0]\n");
     return 2;
   }
   std::string dir = argv[1];
   int n = std::atoi(argv[2]);
-  int fleet = argc == 4 ? std::atoi(argv[3]) : 0;
+  int items = argc >= 4 ? std::atoi(argv[3]) : 20000;
+  int fleet = argc == 5 ? std::atoi(argv[4]) : 0;
   if (n < 0 || (!plat::DirectoryExists(dir) && !plat::MakeDirectory(dir)) || !plat::SetCurrentDirectory(dir)) {
     std::fprintf(stderr, "gen_data: cannot use %s\n", dir.c_str());
     return 1;
@@ -348,6 +402,7 @@ int main(int argc, char** argv) {
   WriteSetting("/ver", "3.45");
   WriteSetting("pay", "x");
   WriteSetting("wrk", std::to_string(c.workOrder));
+  WriteCatalogue(items);
   RebuildIndexes();
   plat::DeleteFile(TempFileName);
   std::printf("%d clients, %d vehicles, %d invoices, %d deposits in %s\n", n, c.vehicle - 1000, c.invoice - 100000,
