@@ -2,6 +2,10 @@
 
 #include "core/record.h"
 
+std::string ClientNumberOfFile(const std::string& clientFile) {
+  return clientFile.substr(0, clientFile.find('.'));
+}
+
 bool IsDocumentKind(char kind) {
   return kind == QuoteKind || kind == WorkOrderKind || kind == InvoiceKind || kind == TaxAdjustmentKind;
 }

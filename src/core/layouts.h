@@ -1,10 +1,111 @@
 // The layouts of the records that several libraries read: which kind letter marks which
-// record, and what each numbered field holds. The client file's own code, the index files and
-// the pick lists all read fields by these names.
+// record, and what each numbered field holds. The client files' own code, the index files, the
+// pick lists and the features all read fields by these names.
 #pragma once
 #include <string>
 #include <vector>
 
+// ---- The client file ----
+// One record file per client, named by the client number and ".wsc", the client record first.
+constexpr int FirstClientNumber = 1001;
+constexpr const char* ClientFileExtension = ".wsc";
+constexpr const char* ClientFilePattern = "*.wsc";
+
+// The client number of a client file name: the name up to its first ".".
+std::string ClientNumberOfFile(const std::string& clientFile);
+
+// The kind letters of a client file's records (the first character of each record). A
+// deleted client or vehicle keeps its record under the upper-case letter.
+constexpr char ClientKind = 'n';
+constexpr char DeletedClientKind = 'N';
+constexpr char AltAddressKind = 'm';       // the postal address, one line
+constexpr char InitialAccountKind = 'a';
+constexpr char DiscountKind = 'd';         // the discount percentage
+constexpr char ClientNotesKind = 't';
+constexpr char VehicleKind = 'r';
+constexpr char DeletedVehicleKind = 'R';
+constexpr char ReminderKind = 's';
+constexpr char PaymentKind = 'p';
+
+// ClientRecord (kind "n", "N" once deleted), field numbers as stored.
+enum ClientField {
+  ClientSurname = 1,   // kind + surname or company
+  ClientFirstName = 2,
+  ClientContact = 3,
+  ClientPostalName = 4,
+  ClientUnit = 5,
+  ClientStreet = 6,
+  ClientSuburb = 7,
+  ClientState = 8,
+  ClientPostcode = 9,
+  ClientPhoneHome = 10,
+  ClientPhoneWork = 11,
+  ClientPhoneMobile = 12,
+  ClientFax = 13,
+  ClientEmail = 14,
+  ClientBusinessId = 15,
+  ClientCostParts = 16,  // "x": parts charged at cost
+  ClientTaxExempt = 17   // "x": exempt from the tax
+};
+
+// InitialAccountRecord (kind "a").
+enum InitialAccountField {
+  AccountDate = 1,      // "a" + yyyymmdd
+  AccountTurnover = 2,
+  AccountAged120 = 3,
+  AccountAged90 = 4,
+  AccountAged60 = 5,
+  AccountAged30 = 6,
+  AccountCurrent = 7,
+  AccountNotes = 8
+};
+
+// VehicleRecord (kind "r", "R" once deleted), field numbers as stored.
+enum VehicleField {
+  VehRego = 1,          // kind + rego
+  VehMake = 2,
+  VehModel = 3,
+  VehDesignation = 4,
+  VehBody = 5,
+  VehEngine = 6,
+  VehFuel = 7,
+  VehTransmission = 8,
+  VehAirCon = 9,
+  VehChassis = 10,
+  VehCompliance = 11,
+  VehColour = 12,
+  VehRadioCode = 13,
+  VehNotes = 14,
+  VehNumber = 15,       // the permanent vehicle number
+  VehLessor = 18,       // name, then 0x85 and the lessor's client number when chosen from the clients
+  VehRegoInspection = 19  // mmdd, optionally "," + the date the inspection reminder was dismissed
+};
+constexpr int VehicleFieldCount = 20;
+constexpr int FirstVehicleNumber = 1001;
+
+// ReminderRecord (kind "s"). Between the reminder features a reminder travels as its text
+// without the kind letter.
+enum ReminderField {
+  RemDueDate = 1,   // "s" + yyyymmdd (the bare date in a reminder text)
+  RemRego = 2,
+  RemDescription = 3
+};
+
+// PaymentRecord (kind "p"), field numbers as stored. Between the payment
+// operations a payment travels without its kind letter; field numbers stay the same.
+enum PaymentField {
+  PayDate = 1,        // "p" + yyyymmdd (the bare date without the kind letter)
+  PayMethod = 2,
+  PayAged120 = 3,     // amounts set against 120 days and older, 90, 60, 30 days, current
+  PayAged90 = 4,
+  PayAged60 = 5,
+  PayAged30 = 6,
+  PayCurrent = 7,     // a reverse credit has only this one, negative
+  PayNotes = 8,
+  PayDepositNumber = 9  // empty: not banked; "x" in data written before payments were numbered
+};
+
+// ---- Documents (quotes, work orders, invoices, tax adjustments) ----
 // Document kind letters (the first character of a document header's field 1).
 constexpr char QuoteKind = 'u';
 constexpr char WorkOrderKind = 'o';

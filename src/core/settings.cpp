@@ -7,6 +7,7 @@
 #include "core/datafile.h"
 #include "core/record.h"
 #include "core/version.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 
 namespace {
@@ -124,6 +125,28 @@ std::string ValueInLine(const std::string& key, std::string line) {
   return EntryValue(line, key);
 }
 
+// The lock companion of "Data.wsd" for read-change-write updates, held while it lives; after a
+// five-second wait the update goes ahead unlocked rather than hang.
+class SettingsUpdateLock {
+ public:
+  SettingsUpdateLock() {
+    int64_t start = plat::MonotonicMs();
+    while (plat::OpenExclusiveWrite("Data.lck", &fd_) != plat::OpenOk) {
+      fd_ = -1;
+      if (plat::MonotonicMs() - start > 5000) return;
+      plat::SleepMs(2);
+    }
+  }
+  ~SettingsUpdateLock() {
+    if (fd_ >= 0) plat::CloseFile(fd_);
+  }
+  SettingsUpdateLock(const SettingsUpdateLock&) = delete;
+  SettingsUpdateLock& operator=(const SettingsUpdateLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace
 
 int WriteSetting(const std::string& key, const std::string& value) {
@@ -136,6 +159,9 @@ int WriteSetting(const std::string& key, const std::string& value) {
 
 int UpdateSetting(const std::string& key, const std::function<std::string(const std::string&)>& next,
                   std::string& written) {
+  // Drawers of a counter take turns through this lock, so that one busy workstation cannot keep
+  // another's attempts failing; a plain WriteSetting of another key in between costs a retry.
+  SettingsUpdateLock lock;
   for (int attempt = 1;; ++attempt) {
     bool refused = false;
     std::string line = ReadLine(key, &refused);
@@ -148,5 +174,6 @@ int UpdateSetting(const std::string& key, const std::function<std::string(const 
       return 0;
     }
     if (r == 1) return 1;
+    plat::SleepMs(1 + attempt * 3);
   }
 }

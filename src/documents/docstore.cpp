@@ -10,6 +10,7 @@
 #include "core/indexfiles.h"
 #include "core/message.h"
 #include "core/record.h"
+#include "core/rewrite.h"
 #include "documents/docdialogs.h"
 #include "documents/numbering.h"
 #include "platform/faillog.h"
@@ -265,34 +266,19 @@ int SaveDocument(const std::string& clientFile, std::string& header, const std::
 
   std::vector<std::string> records;  // as stored
   std::vector<StoredHead> heads;
-  int result = DocumentNotSaved;
-  for (int attempt = 1; attempt <= RewriteAttempts; ++attempt) {
-    int in = 0, out = 0;
-    if (OpenRewrite(clientFile, true, in, out) != 0) {
-      // A refused file or scratch file has been reported by the layer; a missing one has not.
-      if (!plat::FileExists(plat::ResolveName(clientFile))) {
-        plat::LogCause("document not saved: client file " + clientFile + " is missing");
-        ShowWriteErrorMessage(clientFile);
-      }
-      break;
-    }
+  bool empty = false;
+  int r = RewriteRecordFile(clientFile, true, [&](int in, int out) {
     // The records are copied as stored: only the document's own records are looked into.
     records.clear();
     heads.clear();
     std::string line;
     while (DataFileHasMore(in)) {
       ReadTextLine(in, line);
-      if (line.empty()) continue;
-      records.push_back(line);
+      if (!line.empty()) records.push_back(line);
     }
-    CloseDataFile(in);
-    if (records.empty()) {  // no client record to stand behind
-      CloseDataFile(out);
-      plat::LogCause("document not saved: client file " + clientFile + " is empty");
-      ShowWriteErrorMessage(clientFile);
-      break;
-    }
-    for (const std::string& r : records) heads.emplace_back(r);
+    empty = records.empty();
+    if (empty) return false;  // no client record to stand behind
+    for (const std::string& stored : records) heads.emplace_back(stored);
     std::string number = GetField(header, DocNumber);
     if (fromIndex) {
       bool onFile = false, heldHere = false;
@@ -314,11 +300,16 @@ int SaveDocument(const std::string& clientFile, std::string& header, const std::
       if (heads[i].Kind() == kind && heads[i].NumberIs(number)) continue;
       WriteTextLine(out, records[i]);
     }
-    CloseDataFile(out);
-    int r = attempt < RewriteAttempts ? CommitTempFileUnlessChanged(clientFile) : CommitTempFile(clientFile);
-    if (r == CommitTargetChanged) continue;
-    if (r == CommitDone) result = DocumentSaved;
-    break;
+    return true;
+  });
+  int result = r == RewriteDone ? DocumentSaved : DocumentNotSaved;
+  if (r == RewriteNotRead && !plat::FileExists(plat::ResolveName(clientFile))) {
+    // A refused file has been reported by the layer; a missing one has not.
+    plat::LogCause("document not saved: client file " + clientFile + " is missing");
+    ShowWriteErrorMessage(clientFile);
+  } else if (r == RewriteAbandoned && empty) {
+    plat::LogCause("document not saved: client file " + clientFile + " is empty");
+    ShowWriteErrorMessage(clientFile);
   }
   UpdateClientIndexes(clientFile);
   return result;
