@@ -95,7 +95,7 @@ int main() {
   std::string dir = mkdtemp(tmpl);
   std::string self = std::filesystem::canonical("/proc/self/exe").string();
   std::string tool = std::filesystem::path(self).parent_path().parent_path() / "tools" / "gen_data";
-  if (Run({tool, dir, std::to_string(kClients), "100", std::to_string(kFleetInvoices)}) != 0) {
+  if (Run({tool, dir, std::to_string(kClients), "100", "0", std::to_string(kFleetInvoices)}) != 0) {
     std::fprintf(stderr, "gen_data failed\n");
     return 1;
   }
