@@ -135,6 +135,14 @@ std::string PartUsageKey(const std::string& line) {
   return key;
 }
 
+std::string ClientFileOfNumber(const std::string& number) {
+  if (number.empty() || number.size() > 9 || number[0] == '0' ||
+      number.find_first_not_of("0123456789") != std::string::npos)
+    return "";
+  if (number.size() == 4 && number < "1001") return "";
+  return number + ".wsc";
+}
+
 bool IndexLineIsClient(const std::string& line, const std::string& clientNumber) {
   if (clientNumber.empty() || line.compare(0, clientNumber.size(), clientNumber) != 0) return false;
   return line.size() == clientNumber.size() || line[clientNumber.size()] == FieldSeparator ||
@@ -260,57 +268,62 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
   return 0;
 }
 
+namespace {
+
+// True when the client's line in the index file is already the new line and stands last: then
+// the file is left as it is (the client being worked on, a document saved again) and no scratch
+// file is written for it. Also true when the file is missing and the line empty.
+bool ClientIndexLineStandsLast(const char* target, ScrambledClientPrefix& prefix, const std::string& newLine) {
+  // The new line as WriteRecord will store it, to tell an unchanged line by its stored form.
+  std::string line, stored = newLine;
+  while (!stored.empty() && (stored.back() == FieldSeparator || stored.back() == SegmentSeparator)) stored.pop_back();
+  ScrambleRecordInPlace(stored);
+  bool refused = false;
+  int in = OpenDataFileForReadEx(target, &refused);
+  if (refused) return false;  // the rewrite tells it
+  if (in == 0) return newLine.empty();
+  int old = 0;
+  bool same = false, last = false;
+  while (DataFileHasMore(in)) {
+    ReadTextLine(in, line);
+    if (line.empty()) continue;
+    last = prefix.Matches(line);
+    if (last) {
+      ++old;
+      same = line == stored;
+    }
+  }
+  CloseDataFile(in);
+  return (old == 1 && same && last) || (old == 0 && newLine.empty());
+}
+
+}  // namespace
+
 void UpdateClientIndexes(const std::string& clientFile) {
-  std::string lines[3];
-  if (ScanClientFileForIndex(clientFile, lines[0], lines[1], lines[2]) != 0) return;
   const char* targets[3] = {IndexFileName, PaymentIndexFileName, PartIndexFileName};
   std::string number = ClientNumberOfFile(clientFile);
   IndexFilesLock lock;
+  // The client file is read under the lock: read before it, two workstations saving one client
+  // could each scan their own version and the older line be written last.
+  std::string lines[3];
+  if (ScanClientFileForIndex(clientFile, lines[0], lines[1], lines[2]) != 0) return;
   ScrambledClientPrefix prefix(number);
   for (int i = 0; i < 3; ++i) {
-    // The new line as WriteRecord will store it, to tell an unchanged line by its stored form.
-    std::string line, stored = lines[i];
-    while (!stored.empty() && (stored.back() == FieldSeparator || stored.back() == SegmentSeparator)) stored.pop_back();
-    ScrambleRecordInPlace(stored);
-    // First a look without writing: a client's line that did not change and stands last already
-    // leaves the file as it is (the client being worked on, a document saved again), and no
-    // scratch file is written for it.
-    bool refused = false;
-    int in = OpenDataFileForReadEx(targets[i], &refused);
-    if (refused) continue;  // never write back an index we could not read
-    if (in == 0 && lines[i].empty()) continue;
-    int old = 0;
-    bool same = false, last = false;
-    while (DataFileHasMore(in)) {
-      ReadTextLine(in, line);
-      if (line.empty()) continue;
-      last = prefix.Matches(line);
-      if (last) {
-        ++old;
-        same = line == stored;
+    if (ClientIndexLineStandsLast(targets[i], prefix, lines[i])) continue;
+    // A refused index is never written back; one changed meanwhile is read again.
+    RewriteDataFile(targets[i], false, [&](int in, int out) {
+      if (in == 0 && lines[i].empty()) return NothingToChange;
+      // The other clients' lines are copied as stored, without unscrambling and scrambling
+      // them again: only the line's first bytes are compared, in their scrambled form.
+      std::string line;
+      while (DataFileHasMore(in)) {
+        ReadTextLine(in, line);
+        if (line.empty() || prefix.Matches(line)) continue;
+        WriteTextLine(out, line);
       }
-    }
-    CloseDataFile(in);
-    if ((old == 1 && same && last) || (old == 0 && lines[i].empty())) continue;
-
-    in = OpenDataFileForReadEx(targets[i], &refused);
-    if (refused) continue;
-    int out = OpenDataFileForWrite(TempFileName);
-    if (out == 0) {
-      CloseDataFile(in);
-      continue;
-    }
-    // The other clients' lines are copied as stored, without unscrambling and scrambling
-    // them again: only the line's first bytes are compared, in their scrambled form.
-    while (DataFileHasMore(in)) {
-      ReadTextLine(in, line);
-      if (line.empty() || prefix.Matches(line)) continue;
-      WriteTextLine(out, line);
-    }
-    CloseDataFile(in);
-    if (!lines[i].empty()) WriteRecord(out, lines[i]);
-    CloseDataFile(out);
-    CommitTempFile(targets[i]);
+      if (!lines[i].empty()) WriteRecord(out, lines[i]);
+      return CommitCopy;
+    });
   }
 }
 
