@@ -14,6 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/entrydialog.h"
 #include "ui/finder.h"
+#include "ui/password_prompt.h"
 #include "ui/metrics.h"
 #include "ui/picklist_typeahead.h"
 
@@ -210,7 +211,7 @@ struct ClientDialog {
       ShowMessage("Client has an " + reason + " and cannot be deleted", "o", "");
       return 1;
     }
-    bool confirmed = ClientHooks().confirmRecordDelete && ClientHooks().confirmRecordDelete();
+    bool confirmed = ConfirmRecordDelete();
     if (!confirmed) {
       FocusOk();
       return 1;
@@ -254,20 +255,23 @@ struct ClientDialog {
     if (!isNew) {
       // Two workstations saving one client would each write back their own copies; the second
       // is asked first.
-      if (mode != ClientEditView) {
-        if (CheckNetworkLock("Client", InUseKey(file)) == 1) return 1;
-        AddNetworkLock(InUseKey(file));
-        marked = true;
-      }
+      if (mode != ClientEditView && CheckNetworkLock("Client", InUseKey(file)) == 1) return 1;
       LoadClientCopies(file, copies);
     } else {
       copies.account[1] = TodayYmd();
     }
     Build();
+    bool toMark = !isNew && mode != ClientEditView;
     int result = -1;
     while (result < 0) {
       int cmd = 0;
       WaitDialogCommand(dlg, cmd);
+      if (toMark) {
+        // Marked once the dialog is up: the mark's rewrite waits for the disk, the user need not.
+        // A mark that did not take (the user has been told) is not released at the close.
+        marked = AddNetworkLock(InUseKey(file));
+        toMark = false;
+      }
       if (!plat::IsWindow(dlg)) {
         result = 1;
         break;

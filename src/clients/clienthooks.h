@@ -1,13 +1,11 @@
-// What the client and vehicle features need of the folders above them: the shell's password
-// and ten-year warning, the document editor, the account enquiry and the payment dialog. The
-// shell installs these at start-up; until a hook is installed the feature does what its comment
-// says, so the client features work on their own.
+// What the client and vehicle features need of the folders above them: the document editor,
+// the account enquiry, the payment dialog and invoice printing. The shell installs these at
+// start-up; until a hook is installed the feature does what its comment says, so the client
+// features work on their own.
 #pragma once
 #include <string>
 
 struct ClientFeatureHooks {
-  // The ten-year warning, then the password; true to go on. Not installed: the delete is refused.
-  bool (*confirmRecordDelete)() = nullptr;
   // Shows a document of the client file (kind letter and number) in the document editor,
   // read-only. Not installed: the document's text view.
   void (*viewDocument)(const std::string& clientFile, char kind, const std::string& number) = nullptr;

@@ -17,6 +17,7 @@
 #include "ui/metrics.h"
 #include "ui/picklist_dialog.h"
 #include "ui/picklist_typeahead.h"
+#include "ui/richeditor.h"
 
 namespace {
 
@@ -78,9 +79,8 @@ std::string ShownLibraryText(const std::string& stored) {
 }
 
 plat::Hwnd AddLibraryTextEditor(plat::Hwnd dlg, int id, const std::string& text, int x, int y, int width, int height) {
-  plat::Hwnd editor = plat::AddControl(dlg, plat::CtlMultiEdit, id, text, x, y, width, height, plat::CsWantReturn);
-  plat::SetControlColors(editor, plat::kNoColor, plat::Rgb(160, 255, 255));
-  return editor;
+  AddRichEditor(dlg, id, text, x, y, width, height, RichEditorStyle);
+  return plat::GetDlgItem(dlg, id);
 }
 
 bool HasLetter(const std::string& text) {

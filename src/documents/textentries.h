@@ -34,7 +34,7 @@ void LoadTextEntryByModel();
 std::string StoredLibraryText(const std::string& editorText);
 // The stored form back as the editor shows it (CR LF line breaks).
 std::string ShownLibraryText(const std::string& stored);
-// The multi-line editor of the library dialogs (text entries, kit notes).
+// The rich editor of the library dialogs (text entries, kit notes), spell checked.
 plat::Hwnd AddLibraryTextEditor(plat::Hwnd dlg, int id, const std::string& text, int x, int y, int width, int height);
 // True when the text holds a letter (Toggle Case has something to do).
 bool HasLetter(const std::string& text);

@@ -214,5 +214,6 @@ TEST_F(KitTest, NotesKeepNoPastedSeparators) {
   EditKit(kit, 0);
   std::vector<std::string> kits = Kits();
   ASSERT_EQ(kits.size(), 1u);
-  EXPECT_EQ(kits[0], "" + S + "K9" + G + "a b c");
+  // The editor refuses them; what it holds goes through the store's filter as well.
+  EXPECT_EQ(kits[0], "" + S + "K9" + G + "abc");
 }
