@@ -59,6 +59,8 @@ std::string ScrambleRecord(const std::string& record);
 std::string UnscrambleRecord(const std::string& line);
 void ScrambleRecordInPlace(std::string& record);
 void UnscrambleRecordInPlace(std::string& line);
+// record := the unscrambled form of the size bytes at line.
+void UnscrambleRecordFrom(const char* line, size_t size, std::string& record);
 
 // "x" when data changed since the last backup, else "". Safe from two threads.
 std::string DataChangedFlag();
