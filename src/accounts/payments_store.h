@@ -2,19 +2,7 @@
 #pragma once
 #include <string>
 
-// PaymentRecord (client-file kind "p"), field numbers as stored. Between the payment
-// operations a payment travels without its kind letter; field numbers stay the same.
-enum PaymentField {
-  PayDate = 1,        // "p" + yyyymmdd (the bare date without the kind letter)
-  PayMethod = 2,
-  PayAged120 = 3,     // amounts set against 120 days and older, 90, 60, 30 days, current
-  PayAged90 = 4,
-  PayAged60 = 5,
-  PayAged30 = 6,
-  PayCurrent = 7,     // a reverse credit has only this one, negative
-  PayNotes = 8,
-  PayDepositNumber = 9  // empty: not banked; "x" in data written before payments were numbered
-};
+#include "core/layouts.h"  // the record's fields
 
 // LedgerDepositRecord ("Ledger.wsd" kind "p") field numbers.
 enum LedgerDepositField {
@@ -36,7 +24,7 @@ double PaymentTotal(const std::string& payment);
 // The ledger deposit entry built from a payment without its kind letter.
 std::string BuildLedgerDepositRecord(const std::string& payment);
 
-// Rewrites "Ledger.wsd" through TempFileName without the old unnumbered deposits (field 4 "x")
+// Rewrites "Ledger.wsd" (RewriteLedger) without the old unnumbered deposits (field 4 "x")
 // and without the deposit carrying this payment's number; unless removeOnly is 1 it then
 // appends the deposit built from the payment. Returns 0 when the ledger was rewritten,
 // 1 when it could not be read or replaced (the ledger is then as it was; the layer reported it).

@@ -3,28 +3,8 @@
 #include <string>
 #include <vector>
 
-// VehicleRecord (kind "r", "R" once deleted), field numbers as stored.
-enum VehicleField {
-  VehRego = 1,          // kind + rego
-  VehMake = 2,
-  VehModel = 3,
-  VehDesignation = 4,
-  VehBody = 5,
-  VehEngine = 6,
-  VehFuel = 7,
-  VehTransmission = 8,
-  VehAirCon = 9,
-  VehChassis = 10,
-  VehCompliance = 11,
-  VehColour = 12,
-  VehRadioCode = 13,
-  VehNotes = 14,
-  VehNumber = 15,       // the permanent vehicle number
-  VehLessor = 18,       // name, then 0x85 and the lessor's client number when chosen from the clients
-  VehRegoInspection = 19  // mmdd, optionally "," + the date the inspection reminder was dismissed
-};
-constexpr int VehicleFieldCount = 20;
-constexpr int FirstVehicleNumber = 1001;
+#include "core/indexfiles.h"  // IndexLineHasSegment
+#include "core/layouts.h"  // the record's fields
 
 // The whole record (kind letter included) of the first "r" + rego record; "" when none.
 std::string ReadVehicleRecord(const std::string& clientFile, const std::string& rego);
@@ -53,7 +33,8 @@ int DeleteVehicle(const std::string& clientFile, const std::string& rego);
 
 // The notes with CR LF line breaks; "" when none.
 std::string ReadServiceNotes(const std::string& clientFile, const std::string& rego);
-// Replaces the vehicle's notes record (removes it for empty notes); returns 0.
+// Replaces the vehicle's notes record (removes it for empty notes). Returns 0 when saved, 1 when
+// not (the user has been told; a missing client file too, which is never created for notes).
 int WriteServiceNotes(const std::string& clientFile, const std::string& rego, const std::string& notes);
 
 // The client's live vehicles in file order as rego 0x86 make 0x86 model (the rows the vehicle
@@ -63,6 +44,3 @@ std::vector<std::string> ClientVehicleRows(const std::string& clientFile);
 // rego out is the choice or "". Returns 0.
 int PickClientVehicle(const std::string& clientFile, std::string& rego);
 
-// Whole-segment search in an "Index" line: true when the line holds a segment that is exactly
-// the text (from a 0x87 to the next 0x87 or the end).
-bool IndexLineHasSegment(const std::string& line, const std::string& segment);

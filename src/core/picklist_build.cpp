@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/datafile.h"
+#include "core/layouts.h"
 #include "core/record.h"
 #include "platform/files.h"
 
@@ -15,7 +16,8 @@ struct ListSource {
   char kind;  // compared in lower case, so deleted records count too
   int field;
 };
-const ListSource Sources[3] = {{"Make.wst", 'r', 2}, {"Model.wst", 'r', 3}, {"Suburb.wst", 'n', 7}};
+const ListSource Sources[3] = {
+    {"Make.wst", VehicleKind, VehMake}, {"Model.wst", VehicleKind, VehModel}, {"Suburb.wst", ClientKind, ClientSuburb}};
 
 char FoldAz(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
@@ -45,7 +47,7 @@ void BuildPickLists() {
   // One pass over the client files collects the values of every missing list.
   std::vector<std::string> values[3];
   std::string record;
-  for (const std::string& file : plat::ListFiles(".", "*.wsc")) {
+  for (const std::string& file : plat::ListFiles(".", ClientFilePattern)) {
     int in = OpenDataFileForRead(file);
     while (DataFileHasMore(in)) {
       ReadRecord(in, record);
@@ -66,9 +68,12 @@ void BuildPickLists() {
     std::vector<std::string> kept;
     for (const std::string& s : v)
       if (kept.empty() || !EqualIgnoringCase(kept.back(), s)) kept.push_back(s);
-    int out = OpenDataFileForWrite(Sources[i].file);
-    if (out == 0) continue;
-    for (const std::string& s : kept) WriteTextLine(out, s);
-    CloseDataFile(out);
+    // Through the scratch file, so a list is whole or absent (and then built at the next start);
+    // one that another workstation built meanwhile is kept.
+    RewriteDataFile(Sources[i].file, false, [&](int in, int out) {
+      if (in != 0) return NothingToChange;
+      for (const std::string& s : kept) WriteTextLine(out, s);
+      return CommitCopy;
+    });
   }
 }

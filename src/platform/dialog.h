@@ -75,6 +75,7 @@ enum ControlKind {
   CtlComboList,     // drop-down list combo box
   CtlComboEdit,     // editable drop-down combo box
   CtlProgress,      // progress bar, range 0..100
+  CtlRichEdit,      // rich edit: multi-line, light-cyan, spelling marks (richedit.h)
 };
 // Style flags.
 enum : unsigned {
@@ -123,6 +124,7 @@ void ReplaceEditSelection(Hwnd edit, const std::string& text);
 void ScrollCaretIntoView(Hwnd edit);
 void SetEditReadOnly(Hwnd edit, bool readOnly);
 void SetEditPassword(Hwnd edit, bool masked);
+void SetEditLimit(Hwnd edit, int characters);  // the most characters the user can type
 
 // List boxes (also plain lists). Item texts are kept whole (hidden parts included).
 int ListAddItem(Hwnd list, const std::string& text);  // returns the index

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/message.h"
 #include "platform/dialog.h"
 #include "platform/draw.h"
 #include "platform/text.h"
-#include "ui/message.h"
 
 int DialogLineHeight = 9;
 int ButtonWidth = 70;
@@ -16,22 +14,6 @@ int ButtonPitch = 75;
 std::string ProgramCollation;
 plat::WndProc EditClassProc = nullptr;
 plat::WndProc ListBoxClassProc = nullptr;
-
-namespace {
-
-int MessageHandlerBridge(const std::string& text, const std::string& buttons, const std::string& title, int red) {
-  return ShowMessageBox(text, buttons, title, red);
-}
-
-// The real box replaces only the built-in answer-the-default handler: a handler that someone
-// installed on purpose (a test capturing messages) stays.
-void InstallMessageBox() {
-  ShowMessageHandler current = SetShowMessageHandler(nullptr);
-  ShowMessageHandler builtIn = SetShowMessageHandler(current);
-  if (current == builtIn || current == MessageHandlerBridge) SetShowMessageHandler(MessageHandlerBridge);
-}
-
-}  // namespace
 
 void InitUiMetrics() {
   DialogLineHeight = plat::HiWord(static_cast<unsigned>(plat::GetDialogBaseUnits())) * 3 / 4;
@@ -44,7 +26,6 @@ void InitUiMetrics() {
   for (int i = 0; i < 256; ++i) table[i] = static_cast<char>(plat::UpperChar(static_cast<unsigned char>(i)));
   table[0x86] = '\x1F';
   ProgramCollation = table;
-  InstallMessageBox();
 }
 
 int CollateTexts(const std::string& a, const std::string& b) {

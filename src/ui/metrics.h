@@ -17,8 +17,7 @@ extern std::string ProgramCollation;
 extern plat::WndProc EditClassProc;
 extern plat::WndProc ListBoxClassProc;
 
-// Sets the values above, in that order, and installs the real message box as ShowMessage's
-// handler (unless a handler of someone else's, a test's, is in place).
+// Sets the values above, in that order.
 void InitUiMetrics();
 
 // Compares two texts under ProgramCollation: <0, 0, >0.
