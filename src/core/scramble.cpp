@@ -261,6 +261,15 @@ void Transform(std::string& s) {
 void ScrambleRecordInPlace(std::string& record) { Transform<true>(record); }
 void UnscrambleRecordInPlace(std::string& line) { Transform<false>(line); }
 
+std::string UnscrambledPrefix(const std::string& line, size_t n) {
+  if (n > line.size()) n = line.size();
+  std::string s = line.substr(0, n);
+  // The offsets are those of the whole line's length.
+  if (n > 0) TransformBytes<false>(reinterpret_cast<const unsigned char*>(s.data()), reinterpret_cast<unsigned char*>(s.data()),
+                                   Offsets(line.size()), n);
+  return s;
+}
+
 void UnscrambleRecordFrom(const char* line, size_t size, std::string& record) {
   record.resize(size);  // clears only what it adds: every byte is written below
   if (size > 0)
