@@ -28,8 +28,6 @@ bool FieldTwoIs(const std::string& record, const std::string& value) {
   return e == record.size() || record[e] == FieldSeparator || record[e] == SegmentSeparator;
 }
 
-bool IsVehicleRecord(const std::string& r) { return !r.empty() && (r[0] == 'r' || r[0] == 'R'); }
-
 // A stored line's record as far as the scans below need it: its kind letter and whether its
 // field 2 is the number, read from its first bytes; only when those do not hold field 2 to its
 // end is the whole record unscrambled. Big client files are read this way without unscrambling
@@ -251,16 +249,19 @@ int SaveDocument(const std::string& clientFile, std::string& header, const std::
                  const DocumentLines& lines, int mode) {
   header = CleanHeader(header);
   char kind = header.empty() ? 0 : header[0];
-  if (!IsClientFileName(clientFile) || !IsDocumentKind(kind)) {
-    plat::LogCause("document not saved: \"" + clientFile + "\" is no client file or \"" + header.substr(0, 1) +
-                   "\" no document kind");
+  bool fromIndex = (kind == InvoiceKind || kind == TaxAdjustmentKind) && mode != SaveRemoveOnly;
+  // Only an invoice or tax adjustment is numbered here; any other document without a number
+  // would stand in the file under none.
+  bool numbered = !GetField(header, DocNumber).empty() || fromIndex;
+  if (!IsClientFileName(clientFile) || !IsDocumentKind(kind) || !numbered) {
+    plat::LogCause("document not saved: \"" + clientFile + "\" is no client file, or \"" + header.substr(0, 1) +
+                   "\" no document kind, or the document has no number");
     ShowWriteErrorMessage(clientFile);
     return DocumentNotSaved;
   }
   // Invoice numbers come from "Index": drawing one, writing it into the client file and
   // refreshing the index happen under the index lock.
   std::unique_ptr<IndexFilesLock> lock;
-  bool fromIndex = (kind == InvoiceKind || kind == TaxAdjustmentKind) && mode != SaveRemoveOnly;
   if (fromIndex) lock = std::make_unique<IndexFilesLock>();
   std::string clientNumber = ClientNumberOfFile(clientFile);
 
