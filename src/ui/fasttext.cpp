@@ -71,25 +71,24 @@ int SaveFastText(const std::string& code, const std::string& text) {
   // A bare line feed or carriage return would end the record's line.
   std::replace(stored.begin(), stored.end(), '\r', FieldSeparator);
   std::replace(stored.begin(), stored.end(), '\n', FieldSeparator);
-  int in = 0, out = 0;
-  if (OpenRewrite(FastTextFile, false, in, out)) return 1;
-  int written = 0;
-  std::string record;
-  while (in && DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (record.empty() || !TextsDiffer(CodeOf(record), code)) continue;
-    WriteRecord(out, record);
-    ++written;
-  }
-  CloseDataFile(in);
-  if (!stored.empty()) {
-    WriteRecord(out, Upper(code) + SegmentSeparator + stored);
-    ++written;
-  }
-  CloseDataFile(out);
-  if (CommitTempFile(FastTextFile) != 0) return 1;
-  if (written == 0) plat::DeleteFile(plat::ResolveName(FastTextFile));
-  return 0;
+  // Another workstation's save in between is read again and kept.
+  int r = RewriteDataFile(FastTextFile, false, [&](int in, int out) {
+    int written = 0;
+    std::string record;
+    while (in && DataFileHasMore(in)) {
+      ReadRecord(in, record);
+      if (record.empty() || !TextsDiffer(CodeOf(record), code)) continue;
+      WriteRecord(out, record);
+      ++written;
+    }
+    if (!stored.empty()) {
+      WriteRecord(out, Upper(code) + SegmentSeparator + stored);
+      ++written;
+    }
+    if (written > 0) return CommitCopy;
+    return in ? DeleteTarget : NothingToChange;
+  });
+  return r == RewriteDone || r == RewriteAbandoned ? 0 : 1;
 }
 
 int FastTextSaveDialog(std::string& code, const std::string& text) {
