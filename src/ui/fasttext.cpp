@@ -145,7 +145,7 @@ void FastTextView(std::string& code) {
   plat::Hwnd owner = plat::GetActiveWindow();
   if (owner) plat::EnableWindow(owner, false);
   plat::Hwnd dlg = plat::CreateDialog("FastText View", W + 10, H + 10, ListDialogCallback, owner);
-  SetListColumnSpec(dlg, "100,400");
+  SetListColumns(dlg, "100,400");
   AddHeaderLabel(dlg, 101, "Code\x86" "FastText", 15, 10, W - 20);
   plat::Hwnd list = AddOwnerDrawList(dlg, 102, items, 15, DialogLineHeight + 10, W - 20, 20);
   plat::AddControl(dlg, plat::CtlDefButton, 114, "&New", 15, H - 2 * ButtonHeight - 5, ButtonWidth, ButtonHeight);
@@ -200,6 +200,6 @@ void FastTextView(std::string& code) {
   }
   code = chosen;
   plat::DestroyWindow(dlg);
-  ForgetListColumnSpec(dlg);
+  ForgetListColumns(dlg);
   EndHandMadeModal(owner);
 }
