@@ -30,7 +30,7 @@ bool WordChar(const QChar* t, int n, int i) {
 class SpellMarks : public QSyntaxHighlighter {
  public:
   explicit SpellMarks(QTextDocument* doc) : QSyntaxHighlighter(doc) {
-    mark_.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    mark_.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     mark_.setUnderlineColor(QColor(255, 0, 0));
   }
   MisspeltWordTest test = nullptr;
@@ -111,12 +111,18 @@ RichTextWidget* Rich(Hwnd h) {
   return r ? dynamic_cast<RichTextWidget*>(r->widget.data()) : nullptr;
 }
 
-int FromDoc(const QString& t, int doc) {
+int FromDoc(const QString& t, int doc) { return ControlPosition(t, doc); }
+int ToDoc(const QString& t, int pos) { return DocumentPosition(t, pos); }
+
+}  // namespace
+
+int ControlPosition(const QString& t, int doc) {
   int count = 0;
   for (int i = 0; i < doc && i < t.size(); ++i) count += t.at(i) == '\n' ? 2 : 1;
   return count;
 }
-int ToDoc(const QString& t, int pos) {
+
+int DocumentPosition(const QString& t, int pos) {
   int doc = 0, count = 0;
   while (doc < t.size() && count < pos) {
     count += t.at(doc) == '\n' ? 2 : 1;
@@ -124,8 +130,6 @@ int ToDoc(const QString& t, int pos) {
   }
   return doc;
 }
-
-}  // namespace
 
 QWidget* CreateRichEditWidget(QWidget* parent, const QString& text, unsigned style) {
   auto* e = new RichTextWidget(parent);
@@ -293,7 +297,7 @@ std::vector<std::pair<int, int>> RichEditMarkedWords(Hwnd editor) {
   QString t = e->toPlainText();
   for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next()) {
     for (const QTextLayout::FormatRange& f : b.layout()->formats()) {
-      if (f.format.underlineStyle() != QTextCharFormat::SpellCheckUnderline) continue;
+      if (f.format.underlineStyle() != QTextCharFormat::WaveUnderline) continue;
       int s = b.position() + f.start;
       out.emplace_back(FromDoc(t, s), FromDoc(t, s + f.length) - FromDoc(t, s));
     }
