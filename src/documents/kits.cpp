@@ -183,7 +183,7 @@ void EditKit(std::string& kit, int mode) {
   if (owner) plat::EnableWindow(owner, false);
   plat::Hwnd dlg = plat::CreateDialog(std::string(passedIn ? "Edit" : "New") + " Kit", width, height,
                                       KitDialogCallback, owner);
-  SetListColumnSpec(dlg, ",200,200,25R");
+  SetListColumns(dlg, ",200,200,25R");
   AddEntryField(dlg, ModelId, "^&Model", openedModel, 55, 12, 260);
   AddEntryField(dlg, CodeId, "^&Code", openedCode, 55, 28, 260);
   AddEntryField(dlg, DescriptionId, "D&escription", GetField(kit, 3), 55, 44, 260);
