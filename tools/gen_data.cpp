@@ -1,11 +1,12 @@
 // Writes a data directory of N clients of a made-up workshop through the program's own record
 // writers, from a fixed seed, so that two runs give the same data:
-//   gen_data <dir> <N> [catalogue items, 20000]
+//   gen_data <dir> <N> [catalogue items, 20000] [ledger entries, 0] [fleet invoices, 0]
 // Each client has 1 to 3 vehicles (some with service notes and reminders), invoices with
 // parts and labour lines, payments (most banked), and now and then a work order, a quote, a
 // tax adjustment, an opening account, a discount and notes. The ledger gets the opening
 // balances and a deposit entry per banked payment; "Parts.wsd" gets the catalogue; the index
-// files are rebuilt at the end.
+// files are rebuilt at the end; "Macro.wsd" gets a few FastText snippets. With fleet invoices
+// D, the last client is a fleet account that also holds D invoices of 20 lines each.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/ledger_store.h"
 #include "accounts/payments_store.h"
 #include "clients/clientfile.h"
 #include "clients/reminders.h"
@@ -27,6 +29,7 @@
 #include "documents/docrecords.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "ui/fasttext.h"
 
 namespace {
 
@@ -180,6 +183,34 @@ std::string Document(char kind, const std::string& date, int number, const Vehic
   return record;
 }
 
+// An invoice of 20 lines (a fleet job: labour, parts and sublet work).
+std::string FleetInvoice(const std::string& date, int number, const Vehicle& v, const std::string& workOrder) {
+  double sum = 0;
+  std::vector<std::string> lines;
+  lines.push_back(DocumentLineText("l", "LAB", "Labour [" + std::to_string(1 + Pick(4)) + "]", 110, "hr",
+                                   0.5 * (1 + Pick(8)), sum));
+  for (int i = 1; i < 19; ++i) {
+    const Item& it = OneOf(Parts);
+    lines.push_back(DocumentLineText(Chance(30) ? v.model : "p", it.code, it.description, it.price, "ea", 1 + Pick(4), sum));
+  }
+  lines.push_back(DocumentLineText("s", "SUB", "Wheel alignment", 88.00, "", 1, sum));
+  double tax = std::round(sum * 0.1 * 100) / 100;
+  FieldArray h = Array(15);
+  h[DocKindDate] = std::string(1, InvoiceKind) + date;
+  h[DocNumber] = std::to_string(number);
+  h[DocRego] = v.rego;
+  h[DocDescription] = OneOf(Jobs);
+  h[DocTotal] = FormatMoney(sum + tax);
+  h[DocTax] = FormatMoney(tax);
+  h[DocVehicleNumber] = v.number;
+  h[DocOdometer] = std::to_string(20 + Pick(250)) + "," + std::to_string(100 + Pick(900));
+  h[DocPrintDates] = date;
+  h[DocWorkOrderNumber] = workOrder;
+  std::string record = JoinRecord(h) + SegmentSeparator + "Fleet job" + FieldSeparator + "Invoice monthly";
+  for (const std::string& l : lines) record += SegmentSeparator + l;
+  return record;
+}
+
 std::string PaymentText(const std::string& date, const std::string& method, double amount, const std::string& deposit) {
   FieldArray p = Array(9);
   p[PayDate] = date;
@@ -190,7 +221,7 @@ std::string PaymentText(const std::string& date, const std::string& method, doub
   return JoinRecord(p);
 }
 
-void WriteClient(int number, Counters& c, int ledger) {
+void WriteClient(int number, Counters& c, int ledger, int fleetInvoices = 0) {
   std::string file = std::to_string(number) + ClientFileExtension;
   int out = OpenDataFileForWrite(file);
   if (out == 0) return;
@@ -283,6 +314,9 @@ void WriteClient(int number, Counters& c, int ledger) {
     double total;
     WriteRecord(out, Document(TaxAdjustmentKind, DateFromDays(SpanDays - Pick(200)), ++c.invoice, cars[0], total));
   }
+  for (int k = 0; k < fleetInvoices; ++k)
+    WriteRecord(out, FleetInvoice(DateFromDays(Pick(SpanDays)), ++c.invoice, cars[Pick(int(cars.size()))],
+                                  std::to_string(++c.workOrder)));
   if (Chance(15)) {
     double total;
     WriteRecord(out, Document(WorkOrderKind, DateFromDays(SpanDays - Pick(20)), ++c.workOrder, cars[0], total));
@@ -296,7 +330,7 @@ void WriteClient(int number, Counters& c, int ledger) {
 
 // The catalogue: global and model parts (most of them stocked), labour codes, sublet work, other
 // revenue and a few widgets, written in code order as a workshop's file grows.
-void WriteCatalogue(int items) {
+void WriteCatalogue(int items, std::vector<std::string>& keys) {
   const char* words[] = {"filter", "pad", "rotor", "belt", "hose", "bulb", "seal", "gasket", "bearing", "bush",
                          "clamp", "sensor", "pump", "relay", "fuse", "mount"};
   const char* places[] = {"Front", "Rear", "Upper", "Lower", "Left", "Right", "Inner", "Outer"};
@@ -334,6 +368,7 @@ void WriteCatalogue(int items) {
       if (Chance(3)) f[ItemTaxExempt] = "x";
     }
     std::string record = JoinRecord(f);
+    if (keys.size() < 200 && Chance(5)) keys.push_back(f[ItemKind] + FieldSeparator + f[ItemCode]);
     if (!IsServiceLineType(f[ItemKind]) && Chance(60)) {
       int minimum = Pick(5);
       record += SegmentSeparator + std::to_string(Pick(30)) + FieldSeparator + std::to_string(minimum) +
@@ -344,16 +379,127 @@ void WriteCatalogue(int items) {
   CloseDataFile(out);
 }
 
+// The ledger's columns (60: five categories of eleven, and five credit cards), their initial
+// balances, and entries of every transfer kind spread over the years, pay-from-bank the most.
+void WriteLedgerEntries(int ledger, int entries) {
+  const char* categories[] = {"PARTS SUPPLIERS", "TYRES", "OILS AND FLUIDS", "RENT AND POWER", "TOOLS"};
+  const char* names[] = {"Repco", "Burson", "Coventry", "Bapcor", "Ashdown", "Penrite", "Castrol", "Sydney Tools",
+                         "Supercheap", "Kincrome", "Bridgestone", "Beaurepaires", "Origin", "Telstra", "Landlord"};
+  std::vector<std::string> columnIds;
+  std::vector<bool> exempt;
+  int id = 0;
+  for (const char* category : categories) {
+    std::vector<std::string> segments;
+    for (int k = 0; k < 11; ++k) {
+      ++id;
+      bool x = Chance(15);
+      segments.push_back(MakeColumnSegment(std::string(OneOf(names)) + " " + std::to_string(id), std::to_string(id),
+                                           x ? "x" : "", ""));
+      columnIds.push_back(std::to_string(id));
+      exempt.push_back(x);
+    }
+    WriteRecord(ledger, JoinCategoryRecord(LedgerActiveCategory, category, segments));
+  }
+  std::vector<std::string> cards;
+  for (int k = 0; k < 5; ++k) {
+    ++id;
+    cards.push_back(MakeColumnSegment(std::string(k % 2 ? "Visa " : "Mastercard ") + std::to_string(id),
+                                      std::to_string(id), "", ""));
+    columnIds.push_back(std::to_string(id));
+    exempt.push_back(false);
+  }
+  WriteRecord(ledger, JoinCategoryRecord(LedgerActiveCategory, CreditCardCategory, cards));
+  for (const std::string& c : columnIds) {
+    FieldArray a = Array(4);
+    a[1] = "a20220101";
+    a[2] = Chance(30) ? FormatNumber(Pick(500000) / 100.0, 2) : "";
+    a[4] = c;
+    WriteRecord(ledger, JoinRecord(a));
+  }
+  const char* kinds = "bbbbbbbbbbccdieostu";
+  int cheque = 100000;
+  for (int i = 0; i < entries; ++i) {
+    char kind = kinds[Pick(19)];
+    int col = Pick(int(columnIds.size()));
+    double amount = (1 + Pick(250000)) / 100.0;
+    FieldArray f = Array(10);
+    f[1] = std::string(1, kind) + DateFromDays(int(int64_t(i) * SpanDays / std::max(entries, 1)));
+    f[2] = FormatNumber(amount, 2);
+    if (Chance(40)) f[3] = OneOf(Jobs);
+    if (std::string("bcstu").find(kind) != std::string::npos) {
+      f[4] = columnIds[col];
+      // The tax part at the generator's fixed 10 % rate.
+      if ((kind == 'b' || kind == 'c') && !exempt[col])
+        f[5] = FormatMoney(std::nearbyint((amount * 0.1 / 1.1 + 0.000001) * 100) / 100);
+      else
+        f[5] = exempt[col] ? "x" : "";
+    }
+    if (kind == 'b' || kind == 'e') f[6] = std::to_string(++cheque);
+    if (kind == 'u') f[6] = columnIds[(col + 1 + Pick(int(columnIds.size()) - 1)) % columnIds.size()];
+    if (i < entries * 9 / 10 && Chance(80)) {
+      f[7] = f[1].substr(1);
+      f[8] = "R";
+    }
+    WriteRecord(ledger, JoinRecord(f));
+  }
+  WriteSetting("chq", std::to_string(cheque + 1));
+}
+
+// A handful of FastText snippets, as a workshop keeps them.
+void WriteFastText() {
+  const char* snippets[][2] = {
+      {"OIL", "Engine oil and filter changed.\r\nChecked all fluid levels."},
+      {"BRAKES", "Front brake pads replaced, rotors machined.\r\nRoad tested."},
+      {"TYRES", "Tyres rotated and balanced, pressures set."},
+      {"LOGBOOK", "Log book service carried out to the maker's schedule."},
+      {"CALL", "Customer called with the quote."},
+      {"RWC", "Safety inspection passed, certificate issued."},
+  };
+  for (const auto& s : snippets) SaveFastText(s[0], s[1]);
+}
+
+// Text entries (generic and for models) and kits of catalogue items with a note each.
+void WriteTextsAndKits(const std::vector<std::string>& keys) {
+  const char* texts[] = {"Checked and adjusted brakes", "Road tested, no faults found",
+                         "Warranty 12 months or 20,000 km", "Customer advised of worn tyres",
+                         "Replaced wiper blades both sides", "Topped up all fluids"};
+  int out = OpenDataFileForWrite("Txtlib.wsd");
+  if (out == 0) return;
+  for (int i = 0; i < 40; ++i) {
+    std::string model = Chance(50) ? "" : OneOf(Cars).model;
+    for (char& ch : model) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    FieldArray f = {"", model, "T" + std::to_string(100 + i), OneOf(Jobs)};
+    WriteRecord(out, JoinRecord(f) + SegmentSeparator + OneOf(texts) + FieldSeparator + OneOf(texts));
+  }
+  CloseDataFile(out);
+  if (keys.empty()) return;
+  out = OpenDataFileForWrite("Kit.wsd");
+  if (out == 0) return;
+  for (int i = 0; i < 25; ++i) {
+    std::string model = Chance(60) ? "" : OneOf(Cars).model;
+    for (char& ch : model) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    FieldArray f = {"", model, "KIT" + std::to_string(10 + i), OneOf(Jobs)};
+    std::string record = JoinRecord(f) + SegmentSeparator + OneOf(texts);
+    for (int k = 1 + Pick(6); k > 0; --k)
+      record += SegmentSeparator + keys[Pick(static_cast<int>(keys.size()))] + FieldSeparator + std::to_string(1 + Pick(4));
+    WriteRecord(out, record);
+  }
+  CloseDataFile(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: gen_data <dir> <N> [catalogue items, 20000]\n");
+  if (argc < 3 || argc > 6) {
+    std::fprintf(stderr,
+                 "usage: gen_data <dir> <N> [catalogue items, 20000] [ledger entries, 0] [fleet invoices, 0]\n");
     return 2;
   }
   std::string dir = argv[1];
   int n = std::atoi(argv[2]);
-  int items = argc == 4 ? std::atoi(argv[3]) : 20000;
+  int items = argc >= 4 ? std::atoi(argv[3]) : 20000;
+  int ledgerEntries = argc >= 5 ? std::atoi(argv[4]) : 0;
+  int fleet = argc >= 6 ? std::atoi(argv[5]) : 0;
   if (n < 0 || (!plat::DirectoryExists(dir) && !plat::MakeDirectory(dir)) || !plat::SetCurrentDirectory(dir)) {
     std::fprintf(stderr, "gen_data: cannot use %s\n", dir.c_str());
     return 1;
@@ -362,14 +508,19 @@ int main(int argc, char** argv) {
   int ledger = OpenDataFileForWrite(LedgerFileName);
   WriteRecord(ledger, "a20220101" + std::string(1, FieldSeparator) + "25000.00" + FieldSeparator + FieldSeparator + "B");
   WriteRecord(ledger, "a20220101" + std::string(1, FieldSeparator) + "500.00" + FieldSeparator + FieldSeparator + "C");
-  WriteRecord(ledger, "zCREDIT CARD");
+  // With entries asked for, the cards come with the other columns.
+  if (ledgerEntries == 0) WriteRecord(ledger, "zCREDIT CARD");
   Counters c;
-  for (int i = 0; i < n; ++i) WriteClient(FirstClientNumber + i, c, ledger);
+  for (int i = 0; i < n; ++i) WriteClient(FirstClientNumber + i, c, ledger, i == n - 1 ? fleet : 0);
+  if (ledgerEntries > 0) WriteLedgerEntries(ledger, ledgerEntries);
   CloseDataFile(ledger);
   WriteSetting("/ver", "3.45");
   WriteSetting("pay", "x");
   WriteSetting("wrk", std::to_string(c.workOrder));
-  WriteCatalogue(items);
+  std::vector<std::string> itemKeys;
+  WriteCatalogue(items, itemKeys);
+  WriteTextsAndKits(itemKeys);
+  WriteFastText();
   RebuildIndexes();
   plat::DeleteFile(TempFileName);
   std::printf("%d clients, %d vehicles, %d invoices, %d deposits in %s\n", n, c.vehicle - 1000, c.invoice - 100000,

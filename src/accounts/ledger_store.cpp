@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "accounts/ledger_entries.h"
 #include "core/datafile.h"
 #include "core/record.h"
 
@@ -32,29 +33,35 @@ void ForEachSegment(const std::vector<std::string>& records, Visit visit) {
   }
 }
 
-}  // namespace
-
-std::vector<std::string> ReadLedgerRecords() {
-  std::vector<std::string> records;
+// Reads "Ledger.wsd" from the start, passing every non-empty record to visit until it returns true.
+template <typename Visit>
+void ScanLedger(Visit visit) {
   int f = OpenDataFileForRead(LedgerFileName);
   std::string r;
   while (DataFileHasMore(f)) {
     ReadRecord(f, r);
-    if (!r.empty()) records.push_back(r);
+    if (!r.empty() && visit(r)) break;
   }
   CloseDataFile(f);
+}
+
+}  // namespace
+
+std::vector<std::string> ReadLedgerRecords() {
+  std::vector<std::string> records;
+  ScanLedger([&](const std::string& r) {
+    records.push_back(r);
+    return false;
+  });
   return records;
 }
 
 std::vector<std::string> ReadLedgerCategoryRecords() {
   std::vector<std::string> records;
-  int f = OpenDataFileForRead(LedgerFileName);
-  std::string r;
-  while (DataFileHasMore(f)) {
-    ReadRecord(f, r);
+  ScanLedger([&](const std::string& r) {
     if (IsCategoryRecord(r)) records.push_back(r);
-  }
-  CloseDataFile(f);
+    return false;
+  });
   return records;
 }
 
@@ -68,7 +75,7 @@ int RewriteLedger(const std::function<bool(std::vector<std::string>& records)>& 
     std::string r;
     while (DataFileHasMore(in)) {
       ReadRecord(in, r);
-      if (!r.empty()) records.push_back(r);
+      if (!r.empty()) records.push_back(std::move(r));
     }
     CloseDataFile(in);
     if (!change(records)) {
@@ -137,9 +144,7 @@ int LedgerCategoryExistsIn(const std::vector<std::string>& records, const std::s
   return 0;
 }
 
-int LedgerCategoryExists(const std::string& name) {
-  return LedgerCategoryExistsIn(ReadLedgerCategoryRecords(), name);
-}
+int LedgerCategoryExists(const std::string& name) { return LedgerCategoryExistsIn(ReadLedgerCategoryRecords(), name); }
 
 std::string NextFreeColumnIdIn(const std::vector<std::string>& records) {
   std::set<long> used;
@@ -171,8 +176,7 @@ int FindColumnInCategoryIn(const std::vector<std::string>& records, const std::s
   for (const std::string& r : records) {
     if (MainPart(r) != main) continue;
     for (const std::string& seg : ColumnSegments(r))
-      if (TextsDiffer(GetField(seg, ColumnName), columnName) == 0)
-        return GetField(seg, ColumnDeleted).empty() ? 1 : 2;
+      if (TextsDiffer(GetField(seg, ColumnName), columnName) == 0) return GetField(seg, ColumnDeleted).empty() ? 1 : 2;
     return 0;
   }
   return 0;
@@ -226,27 +230,17 @@ void LookupLedgerColumn(const std::string& id, std::string& category, std::strin
 }
 
 void ReadColumnInitialBalance(const std::string& id, std::string& amount, std::string& notes) {
-  int f = OpenDataFileForRead(LedgerFileName);
-  std::string r;
-  while (DataFileHasMore(f)) {
-    ReadRecord(f, r);
-    if (!r.empty() && r[0] == LedgerInitialBalanceKind && GetField(r, InitialColumn) == id) {
-      amount = GetField(r, InitialAmount);
-      notes = GetField(r, InitialNotes);
-      break;
-    }
-  }
-  CloseDataFile(f);
+  ScanLedger([&](const std::string& r) {
+    if (r[0] != LedgerInitialBalanceKind || GetField(r, InitialColumn) != id) return false;
+    amount = GetField(r, InitialAmount);
+    notes = GetField(r, InitialNotes);
+    return true;
+  });
 }
 
 bool ColumnHasPaymentEntries(const std::string& id) {
-  int f = OpenDataFileForRead(LedgerFileName);
-  std::string r;
   bool found = false;
-  while (!found && DataFileHasMore(f)) {
-    ReadRecord(f, r);
-    found = !r.empty() && (r[0] == 'b' || r[0] == 'c') && GetField(r, 4) == id;
-  }
-  CloseDataFile(f);
+  ScanLedger(
+      [&](const std::string& r) { return found = (r[0] == 'b' || r[0] == 'c') && GetField(r, TransferColumn) == id; });
   return found;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/indexfiles.h"  // IndexLineHasSegment
 #include "core/layouts.h"  // the record's fields
 
 // The whole record (kind letter included) of the first "r" + rego record; "" when none.
@@ -32,7 +33,8 @@ int DeleteVehicle(const std::string& clientFile, const std::string& rego);
 
 // The notes with CR LF line breaks; "" when none.
 std::string ReadServiceNotes(const std::string& clientFile, const std::string& rego);
-// Replaces the vehicle's notes record (removes it for empty notes); returns 0.
+// Replaces the vehicle's notes record (removes it for empty notes). Returns 0 when saved, 1 when
+// not (the user has been told; a missing client file too, which is never created for notes).
 int WriteServiceNotes(const std::string& clientFile, const std::string& rego, const std::string& notes);
 
 // The client's live vehicles in file order as rego 0x86 make 0x86 model (the rows the vehicle
@@ -42,6 +44,3 @@ std::vector<std::string> ClientVehicleRows(const std::string& clientFile);
 // rego out is the choice or "". Returns 0.
 int PickClientVehicle(const std::string& clientFile, std::string& rego);
 
-// Whole-segment search in an "Index" line: true when the line holds a segment that is exactly
-// the text (from a 0x87 to the next 0x87 or the end).
-bool IndexLineHasSegment(const std::string& line, const std::string& segment);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -116,15 +117,30 @@ class ScrambledClientPrefix {
 }  // namespace
 
 std::string PartUsageKey(const std::string& line) {
-  MainFields f(line);
-  std::string raw(f[LineCode]);
-  if (!f[LineKind].empty()) raw += f[LineKind][0];
-  std::string key;
-  for (char c : raw) {
-    if (c == ' ') continue;
-    key += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  // Only fields 1 and 2 of the line's main part count.
+  std::string_view main = std::string_view(line).substr(0, line.find(SegmentSeparator));
+  size_t p = main.find(FieldSeparator);
+  std::string_view kind = main.substr(0, p), code;
+  if (p != std::string_view::npos) {
+    size_t q = main.find(FieldSeparator, p + 1);
+    code = main.substr(p + 1, q == std::string_view::npos ? std::string_view::npos : q - p - 1);
   }
+  std::string key;
+  key.reserve(code.size() + 1);
+  auto add = [&](char c) {
+    if (c != ' ') key += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  };
+  for (char c : code) add(c);
+  if (!kind.empty()) add(kind[0]);
   return key;
+}
+
+std::string ClientFileOfNumber(const std::string& number) {
+  if (number.empty() || number.size() > 9 || number[0] == '0' ||
+      number.find_first_not_of("0123456789") != std::string::npos)
+    return "";
+  if (number.size() == 4 && number < "1001") return "";
+  return number + ".wsc";
 }
 
 bool IndexLineIsClient(const std::string& line, const std::string& clientNumber) {
@@ -144,7 +160,7 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
   double balance = 0;
   bool haveClient = false;
   std::string clientName, paymentSegments, record;
-  std::string partsProbe = Sep;  // the parts text with a separator after it, for whole-key tests
+  std::unordered_set<std::string> partKeys;  // the keys in parts, for whole-key tests
   while (DataFileHasMore(in)) {
     ReadRecord(in, record);
     if (record.empty()) continue;
@@ -211,10 +227,7 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
             size_t q = record.find(SegmentSeparator, p + 1);
             std::string line = record.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1);
             std::string key = PartUsageKey(line);
-            if (partsProbe.find(Sep + key + Sep) == std::string::npos) {
-              parts += Sep + key;
-              partsProbe += key + Sep;
-            }
+            if (partKeys.insert(key).second) parts += Sep + key;
             p = q;
           }
         } else if (kind == TaxAdjustmentKind) {
@@ -255,35 +268,62 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
   return 0;
 }
 
+namespace {
+
+// True when the client's line in the index file is already the new line and stands last: then
+// the file is left as it is (the client being worked on, a document saved again) and no scratch
+// file is written for it. Also true when the file is missing and the line empty.
+bool ClientIndexLineStandsLast(const char* target, ScrambledClientPrefix& prefix, const std::string& newLine) {
+  // The new line as WriteRecord will store it, to tell an unchanged line by its stored form.
+  std::string line, stored = newLine;
+  while (!stored.empty() && (stored.back() == FieldSeparator || stored.back() == SegmentSeparator)) stored.pop_back();
+  ScrambleRecordInPlace(stored);
+  bool refused = false;
+  int in = OpenDataFileForReadEx(target, &refused);
+  if (refused) return false;  // the rewrite tells it
+  if (in == 0) return newLine.empty();
+  int old = 0;
+  bool same = false, last = false;
+  while (DataFileHasMore(in)) {
+    ReadTextLine(in, line);
+    if (line.empty()) continue;
+    last = prefix.Matches(line);
+    if (last) {
+      ++old;
+      same = line == stored;
+    }
+  }
+  CloseDataFile(in);
+  return (old == 1 && same && last) || (old == 0 && newLine.empty());
+}
+
+}  // namespace
+
 void UpdateClientIndexes(const std::string& clientFile) {
-  std::string lines[3];
-  if (ScanClientFileForIndex(clientFile, lines[0], lines[1], lines[2]) != 0) return;
   const char* targets[3] = {IndexFileName, PaymentIndexFileName, PartIndexFileName};
   std::string number = ClientNumberOfFile(clientFile);
   IndexFilesLock lock;
+  // The client file is read under the lock: read before it, two workstations saving one client
+  // could each scan their own version and the older line be written last.
+  std::string lines[3];
+  if (ScanClientFileForIndex(clientFile, lines[0], lines[1], lines[2]) != 0) return;
+  ScrambledClientPrefix prefix(number);
   for (int i = 0; i < 3; ++i) {
-    bool refused = false;
-    int in = OpenDataFileForReadEx(targets[i], &refused);
-    if (refused) continue;  // never write back an index we could not read
-    if (in == 0 && lines[i].empty()) continue;
-    int out = OpenDataFileForWrite(TempFileName);
-    if (out == 0) {
-      CloseDataFile(in);
-      continue;
-    }
-    // The other clients' lines are copied as stored, without unscrambling and scrambling
-    // them again: only the line's first bytes are compared, in their scrambled form.
-    ScrambledClientPrefix prefix(number);
-    std::string line;
-    while (DataFileHasMore(in)) {
-      ReadTextLine(in, line);
-      if (line.empty() || prefix.Matches(line)) continue;
-      WriteTextLine(out, line);
-    }
-    CloseDataFile(in);
-    if (!lines[i].empty()) WriteRecord(out, lines[i]);
-    CloseDataFile(out);
-    CommitTempFile(targets[i]);
+    if (ClientIndexLineStandsLast(targets[i], prefix, lines[i])) continue;
+    // A refused index is never written back; one changed meanwhile is read again.
+    RewriteDataFile(targets[i], false, [&](int in, int out) {
+      if (in == 0 && lines[i].empty()) return NothingToChange;
+      // The other clients' lines are copied as stored, without unscrambling and scrambling
+      // them again: only the line's first bytes are compared, in their scrambled form.
+      std::string line;
+      while (DataFileHasMore(in)) {
+        ReadTextLine(in, line);
+        if (line.empty() || prefix.Matches(line)) continue;
+        WriteTextLine(out, line);
+      }
+      if (!lines[i].empty()) WriteRecord(out, lines[i]);
+      return CommitCopy;
+    });
   }
 }
 
@@ -324,3 +364,44 @@ void RebuildIndexes(IndexProgressFn progress) {
 }
 
 int CountMatchingFiles(const std::string& pattern) { return (int)plat::ListFiles(".", pattern).size(); }
+
+RecordsRead ForEachIndexLine(const std::function<bool(const std::string& line)>& visit) {
+  return ForEachRecord(IndexFileName, visit);
+}
+
+std::string IndexLineClientNumber(const std::string& line) {
+  return line.substr(0, line.find_first_of(Sep + Seg));
+}
+
+std::string IndexLineClientFile(const std::string& line) { return ClientFileOfNumber(IndexLineClientNumber(line)); }
+
+void ForEachIndexSegment(const std::string& line, const std::function<bool(const std::string& segment)>& visit) {
+  size_t p = line.find(SegmentSeparator);
+  while (p != std::string::npos) {
+    size_t next = line.find(SegmentSeparator, p + 1);
+    if (!visit(line.substr(p + 1, next == std::string::npos ? std::string::npos : next - p - 1))) return;
+    p = next;
+  }
+}
+
+bool FirstIndexSegment(const std::string& line, char kind, std::string& segment) {
+  bool found = false;
+  ForEachIndexSegment(line, [&](const std::string& s) {
+    if (s.empty() || s[0] != kind) return true;
+    segment = s;
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+bool IndexLineHasSegment(const std::string& line, const std::string& segment) {
+  size_t p = 0;
+  while ((p = line.find(SegmentSeparator, p)) != std::string::npos) {
+    ++p;
+    if (line.compare(p, segment.size(), segment) == 0 &&
+        (p + segment.size() == line.size() || line[p + segment.size()] == SegmentSeparator))
+      return true;
+  }
+  return false;
+}

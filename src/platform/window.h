@@ -49,6 +49,7 @@ enum : unsigned {
   WM_LBUTTONDOWN = 0x0201,      // lParam: x (low word), y (high word), client pixels
   WM_LBUTTONDBLCLK = 0x0203,
   WM_RBUTTONDOWN = 0x0204,
+  WM_RBUTTONUP = 0x0205,        // subclassed controls only
   WM_PASTE = 0x0302,            // Ctrl+V, Shift+Insert; the default types the clipboard as WM_CHARs
   WM_USER = 0x0400,
 };
@@ -91,14 +92,14 @@ struct MinMaxInfo {
 
 // ---- Top-level windows with a procedure (the main window, the modeless tool windows) ----
 
-struct WindowSpec {
+struct WindowLayout {
   std::string title;
   WndProc proc = nullptr;
   int x = 0, y = 0, width = 640, height = 480;  // pixels, the frame of the window manager left out
   Hwnd owner = 0;                              // 0: a free top-level window
 };
 // Creates the window hidden and sends it WM_CREATE; 0 on failure (a null procedure).
-Hwnd CreateProcWindow(const WindowSpec& spec);
+Hwnd CreateProcWindow(const WindowLayout& layout);
 // The default processing of a message (WM_CLOSE destroys the window, the rest does nothing).
 LResult DefWindowProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam);
 // Calls a saved procedure (the class procedure of a subclassed control, or any other).
@@ -130,7 +131,7 @@ void SetWindowText(Hwnd hwnd, const std::string& text);
 std::string GetWindowText(Hwnd hwnd);
 
 // Placement: the rectangle of the restored window (also while it is maximised or minimised), of
-// the same kind that WindowSpec and SetWindowRect take, so that it round-trips: it leaves out the
+// the same kind that WindowLayout and SetWindowRect take, so that it round-trips: it leaves out the
 // frame of the window manager, which the window sits inside. Then the client size, the work area.
 Rect GetWindowRect(Hwnd hwnd);
 void SetWindowRect(Hwnd hwnd, const Rect& r);
@@ -166,6 +167,11 @@ bool ProcessPendingMessages();
 // Like ProcessPendingMessages, then waits up to timeoutMs for something to arrive.
 bool WaitAndProcessMessages(int timeoutMs);
 bool InMainLoop();
+// One step of a loop that stands in for the main loop while it runs (a modeless window with a
+// loop of its own): what is pending is delivered as the main loop delivers it, the accelerators
+// act, except on keys typed in ownKeys, which stay that window's own; waits up to timeoutMs when
+// nothing was pending. True when anything was delivered.
+bool ProcessProgramLoopStep(Hwnd ownKeys, int timeoutMs);
 // The number of dialog loops (hand-made modal loops, modal dialogs) running inside each other.
 int DialogLoopDepth();
 
@@ -184,6 +190,10 @@ WndProc GetWindowProc(Hwnd hwnd);
 // The class procedures of edit boxes and list boxes: the behaviour of the plain control.
 WndProc EditClassProc();
 WndProc ListBoxClassProc();
+
+// While a procedure handles a key (WM_KEYDOWN, WM_CHAR): whether VK_CONTROL or VK_SHIFT is held
+// with it (otherwise: held on the keyboard now).
+bool IsKeyHeld(unsigned vk);
 
 // The clipboard's text (cp1252; characters it cannot hold become '?').
 void SetClipboardText(const std::string& text);

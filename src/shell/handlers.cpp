@@ -11,6 +11,8 @@
 #include "clients/modelmatch.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
+#include "documents/kits.h"
+#include "documents/textentries.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
@@ -23,6 +25,7 @@
 #include "shell/password_dialogs.h"
 #include "shell/taxinfo.h"
 #include "ui/progress.h"
+#include "ui/spelling.h"
 
 namespace {
 using Args = std::vector<std::string>;
@@ -44,6 +47,7 @@ const Binding kBindings[] = {
     {"ChangePassword", [](const Args&) { ChangePassword(); }},
     {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
+    {"SpellSetIniFile", [](const Args& a) { SSCE_SetIniFile(a.empty() ? "ssce.ini" : a[0]); }},
     {"ShowAboutBox", [](const Args& a) { ShowAboutBox(Number(a, 0)); }},
     {"Backup", [](const Args&) { Backup(); }},
     {"Restore", [](const Args&) { Restore(); }},
@@ -66,6 +70,13 @@ const Binding kBindings[] = {
      }},
     {"LoadPartByCode", [](const Args&) { LoadPartByCode(); }},
     {"LoadPartByModel", [](const Args&) { LoadPartByModel(); }},
+    {"EditTextEntry", [](const Args& a) {
+       auto at = [&](size_t i) { return i < a.size() ? a[i] : std::string(); };
+       EditTextEntry(at(0), at(1), at(2), at(3));
+     }},
+    {"LoadTextEntryByCode", [](const Args&) { LoadTextEntryByCode(); }},
+    {"LoadTextEntryByModel", [](const Args&) { LoadTextEntryByModel(); }},
+    {"LoadKit", [](const Args& a) { LoadKit(a.empty() ? "" : a[0]); }},
     {"NewLedgerCategory", [](const Args&) { NewLedgerCategory(); }},
     {"EditLedgerCategory", [](const Args&) { EditLedgerCategory(); }},
     {"DeleteLedgerCategory", [](const Args&) { DeleteLedgerCategory(); }},

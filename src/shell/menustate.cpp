@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "core/datafile.h"
+#include "core/indexfiles.h"
+#include "core/layouts.h"
 #include "core/record.h"
 #include "core/settings.h"
 #include "core/tax.h"
 #include "documents/catalogue.h"
+#include "documents/kits.h"
 #include "shell/calculator.h"
 #include "platform/files.h"
 
@@ -72,18 +75,6 @@ int NoRecord(const char* file, const std::function<bool(const std::string&)>& te
 
 bool BeginsWith(const std::string& record, char kind) { return !record.empty() && record[0] == kind; }
 
-// The text of the first segment of a line that starts with seg + kind, without the separator.
-bool FirstSegmentOfKind(const std::string& line, char kind, std::string& segment) {
-  for (size_t p = line.find(SegmentSeparator); p != std::string::npos; p = line.find(SegmentSeparator, p + 1)) {
-    if (p + 1 < line.size() && line[p + 1] == kind) {
-      size_t end = line.find(SegmentSeparator, p + 1);
-      segment = line.substr(p + 1, end == std::string::npos ? std::string::npos : end - p - 1);
-      return true;
-    }
-  }
-  return false;
-}
-
 void Grey(plat::MenuHandle menu, std::initializer_list<int> ids) {
   for (int id : ids) plat::EnableMenuItem(menu, id, false);
 }
@@ -110,8 +101,10 @@ int PartsHaveNone(const std::string& kind) {
 
 int KitsHaveNone(const std::string& kind) {
   if (kind.empty()) return NoRecord("Kit.wsd", [](const std::string& r) { return !r.empty(); });
+  // A kit for every vehicle is stored with an empty model (older files hold "p"): neither is a
+  // model kit, so Load Kit / Model is offered only when the chooser has a model kit to show.
   if (kind == "m")
-    return NoRecord("Kit.wsd", [](const std::string& r) { return !r.empty() && GetField(r, 1) != "p"; });
+    return NoRecord("Kit.wsd", [](const std::string& r) { return !r.empty() && !IsAllModelKit(GetField(r, 1)); });
   return 1;
 }
 
@@ -155,7 +148,7 @@ int IndexHasNoReminder() {
     if (line.find(std::string(1, SegmentSeparator) + "s") != std::string::npos) return true;
     std::string vehicle;
     // Only the client's first vehicle counts for the rego inspection.
-    return FirstSegmentOfKind(line, 'r', vehicle) && !GetField(vehicle, 4).empty();
+    return FirstIndexSegment(line, VehicleKind, vehicle) && !GetField(vehicle, IndexRegoInspection).empty();
   });
 }
 

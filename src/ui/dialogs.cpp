@@ -1,13 +1,12 @@
 #include "ui/dialogs.h"
 
 #include "core/record.h"
+#include "core/version.h"
 #include "ui/listrows.h"
 #include "ui/metrics.h"
+#include "ui/richeditor.h"
 
 void SetDialogCommandCell(plat::Hwnd hwnd, int value) { plat::StoreDialogCommand(hwnd, value); }
-
-// Codes wait in the dialog's queue until its loop reads them, so clearing loses nothing.
-void ClearDialogCommandCell(plat::Hwnd) {}
 
 void WaitDialogCommand(plat::Hwnd dlg, int& command) { command = plat::WaitDialogStep(dlg); }
 
@@ -113,7 +112,7 @@ int ChooseOption(const std::string& title, const std::string& options, int def) 
   plat::ReleaseDc(dc);
   int w = widest * 5 / 8;
   int width = ButtonWidth + w + 55, height = n * 15 + 30;
-  plat::Hwnd dlg = plat::CreateDialog(title.empty() ? "Brenvale" : title, width, height, ChoiceDialogCallback);
+  plat::Hwnd dlg = plat::CreateDialog(title.empty() ? ProductName : title, width, height, ChoiceDialogCallback);
   plat::AddControl(dlg, plat::CtlFrame, -1, "", 10, 10, w + 25, height - 20);
   if (def < 1 || def > n) def = 1;
   plat::Hwnd focus = 0;
@@ -141,8 +140,9 @@ int EditNotesDialog(std::string& text, const std::string& subject, int readOnly)
   plat::Hwnd owner = plat::GetActiveWindow();
   if (owner) plat::EnableWindow(owner, false);
   plat::Hwnd dlg = plat::CreateDialog(title, 310, 160, EntryDialogCallback, owner);
-  plat::Hwnd editor = plat::AddControl(dlg, plat::CtlMultiEdit, 101, shown, 15, 15, 280, 105,
-                                       plat::CsWantReturn | (readOnly ? static_cast<unsigned>(plat::CsReadOnly) : 0u));
+  AddRichEditor(dlg, 101, shown, 15, 15, 280, 105,
+                RichEditorStyle | (readOnly ? static_cast<unsigned>(plat::CsReadOnly) : 0u));
+  plat::Hwnd editor = plat::GetDlgItem(dlg, 101);
   if (!readOnly)
     plat::AddControl(dlg, plat::CtlDefButton, 1, "OK", 300 - 2 * ButtonPitch, 150 - ButtonHeight, ButtonWidth,
                      ButtonHeight);

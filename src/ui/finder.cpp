@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "core/indexfiles.h"
 #include "core/message.h"
 #include "core/record.h"
 #include "core/settings.h"
@@ -58,7 +59,7 @@ void RowKeys(const std::string& row, std::string& file, std::string& key) {
   size_t seg = row.find(SegmentSeparator);
   std::string hidden = seg == std::string::npos ? std::string() : row.substr(seg + 1);
   size_t sep = hidden.find(FieldSeparator);
-  file = (sep == std::string::npos ? hidden : hidden.substr(0, sep)) + ".wsc";
+  file = ClientFileOfNumber(sep == std::string::npos ? hidden : hidden.substr(0, sep));
   key = sep == std::string::npos ? std::string() : hidden.substr(sep + 1);
 }
 
@@ -142,7 +143,7 @@ int FindRecord(const std::string& kind, std::string& files, std::string& keys, c
                      ButtonHeight);
   plat::AddControl(dlg, plat::CtlDefButton, 1, "OK", w - 2 * ButtonPitch, by, ButtonWidth, ButtonHeight);
   plat::AddControl(dlg, plat::CtlButton, 2, "Cancel", w - ButtonPitch, by, ButtonWidth, ButtonHeight);
-  SetListColumnSpec(dlg, "");
+  SetListColumns(dlg, "");
   plat::ShowDialog(dlg);
 
   int currentKey = 0;
@@ -162,7 +163,7 @@ int FindRecord(const std::string& kind, std::string& files, std::string& keys, c
     std::string captions, widths;
     if (chosen != nullptr && QueryIndex(kind, chosen->key, rows, captions, widths) > 0) {
       SetHeaderLabelText(header, captions);
-      SetListColumnSpec(dlg, widths);
+      SetListColumns(dlg, widths);
       plat::ShowWindow(list, false);
       FillListRows(list, rows);
       plat::ShowWindow(list, true);
@@ -229,7 +230,7 @@ int FindRecord(const std::string& kind, std::string& files, std::string& keys, c
     keys.clear();
   }
   FinderRuns().erase(dlg);
-  ForgetListColumnSpec(dlg);
+  ForgetListColumns(dlg);
   plat::DestroyWindow(dlg);
   EndHandMadeModal(owner);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/record.h"
+#include "core/version.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/thread.h"
@@ -30,14 +31,14 @@ bool LetterButton(char letter, MessageButton& b) {
 
 MessageLayout ComputeMessageLayout(const std::string& text, const std::string& buttons) {
   MessageLayout m;
-  std::string spec = buttons.empty() ? "O" : buttons;
-  size_t comma = spec.find(',');
-  std::string letters = spec.substr(0, comma);
+  std::string choice = buttons.empty() ? "O" : buttons;
+  size_t comma = choice.find(',');
+  std::string letters = choice.substr(0, comma);
   std::vector<MessageButton> extras, lettered;
   if (comma != std::string::npos) {
     int id = 100;
     std::vector<std::string> captions;
-    SplitOn(spec.substr(comma + 1), ',', captions);
+    SplitOn(choice.substr(comma + 1), ',', captions);
     for (const std::string& caption : captions) extras.push_back({id++, caption, false});
   }
   int defaultIndex = -1;
@@ -75,7 +76,7 @@ namespace {
 int ShowOnThisThread(const std::string& text, const std::string& buttons, const std::string& title, int red) {
   if (ProgramCollation.empty()) InitUiMetrics();
   MessageLayout m = ComputeMessageLayout(text, buttons);
-  plat::Hwnd dlg = plat::CreateDialog(title.empty() ? "Brenvale" : title, m.width, m.height, MessageBoxCallback);
+  plat::Hwnd dlg = plat::CreateDialog(title.empty() ? ProductName : title, m.width, m.height, MessageBoxCallback);
   plat::uitest::MarkMessageBox(dlg);
   const plat::Color red_ = plat::Rgb(255, 0, 0);
   if (red) plat::SetControlColors(dlg, plat::kBlack, red_);

@@ -124,8 +124,11 @@ TEST_F(VehiclesTest, ServiceNotesRoundTripAndRemoval) {
   WriteServiceNotes("1001.wsc", "ABC", "");
   EXPECT_EQ(ReadServiceNotes("1001.wsc", "ABC"), "");
   EXPECT_EQ(ReadRecords("1001.wsc").size(), 2u);
-  WriteServiceNotes("1009.wsc", "ABC", "no such client");
+  messages.clear();
+  EXPECT_EQ(WriteServiceNotes("1009.wsc", "ABC", "no such client"), 1);
   EXPECT_FALSE(plat::FileExists("1009.wsc"));
+  ASSERT_EQ(messages.size(), 1u);  // a save that cannot be done is never silent
+  EXPECT_EQ(messages[0].text.rfind("Error writing file 1009.wsc - Some data may have been lost", 0), 0u);
 }
 
 TEST_F(VehiclesTest, ClientVehicleRowsListLiveVehiclesOnly) {
@@ -164,4 +167,20 @@ TEST_F(VehiclesTest, NextVehicleNumberPassesOverNumbersThatDoNotFit) {
     WriteRecords("Index", {"1002" + G + d});
     EXPECT_EQ(NextVehicleNumber(), "1001");
   }
+}
+
+TEST_F(VehiclesTest, AClientNumberReadFromDataNamesOnlyAClientFileHere) {
+  struct Case {
+    const char* number;
+    const char* file;
+  } cases[] = {{"1001", "1001.wsc"}, {"123456", "123456.wsc"}, {"../victim", ""}, {"/etc/passwd", ""},
+               {"1000", ""},         {"01001", ""},            {"1001 ", ""},       {"", ""},
+               {"1001.wsc", ""},     {"9999999999", ""}};
+  for (const Case& c : cases) EXPECT_EQ(ClientFileOfNumber(c.number), c.file) << c.number;
+  // A planted line: the vehicle look-ups never lead out of the data directory.
+  WriteWholeFile("../victim.wsc", "precious\r\n");
+  WriteRecords("Index", {"../victim" + G + "nX" + G + "rABC" + S + "Camry" + G + "v1005"});
+  EXPECT_EQ(FindClientFileByRego("ABC"), "");
+  EXPECT_EQ(FindClientFileByVehicleNumber("1005"), "");
+  EXPECT_EQ(ReadWholeFile("../victim.wsc"), "precious\r\n");
 }

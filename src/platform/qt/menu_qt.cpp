@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <map>
 
@@ -343,6 +344,11 @@ class AcceleratorFilter : public QObject {
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
     if (!g_accelWindow || !g_accelTable || !InMainLoop() || QApplication::activePopupWidget()) return false;
+    if (Hwnd own = qtb::ProgramLoopOwnKeysWindow()) {
+      // The keys of a window with a loop of its own are its own.
+      qtb::WinRec* r = qtb::RecOfWidget(QApplication::focusWidget());
+      if (r && (r->hwnd == own || r->dialog == own)) return false;
+    }
     auto* k = static_cast<QKeyEvent*>(e);
     Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (mods != Qt::ControlModifier || k->key() < Qt::Key_A || k->key() > Qt::Key_Z) return false;
@@ -438,6 +444,10 @@ int TrackPopupMenuReturnCmd(MenuHandle menu, int x, int y, Hwnd owner) {
   if (qtb::Rec(owner)) SendMessage(owner, WM_INITMENU, (WParam)menu, 0);
   DropMenu drop(menu, owner, nullptr, -1, qtb::WidgetOf(owner));
   drop.postChoice = false;
+  // The menu's own loop holds the program's loops up; a scripted user still acts in it.
+  QTimer player;
+  QObject::connect(&player, &QTimer::timeout, [] { qtb::UiTestTick(); });
+  player.start(5);
   drop.exec(QPoint(x, y));
   return drop.chosen;
 }

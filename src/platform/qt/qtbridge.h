@@ -49,6 +49,7 @@ struct WinRec {
   bool modalEnded = false;
   int modalResult = 0;
   int itemHeight = 17;
+  int clickX = 0, clickY = 0;  // owner-drawn statics: where the last left click was, client pixels
   std::map<int, QTimer*> timers;
   std::vector<std::string> items;  // list and combo item texts, cp1252, whole
 };
@@ -67,6 +68,8 @@ struct LoopScope {
   ~LoopScope();
 };
 bool ProcessOnce();  // delivers what is pending; true when anything was delivered
+// The window whose keys stay its own while a program loop step of it runs (0: none).
+Hwnd ProgramLoopOwnKeysWindow();
 
 // Drawing contexts over a painter (painting, bitmaps, printer pages made by the print backend).
 // The context does not own the painter unless ownsPainter.
@@ -83,6 +86,16 @@ void SetPaintContext(Hwnd h, Dc dc, const Rect& update);
 void InstallInputFilter();
 // Delivers a control notification to its dialog's procedure.
 void NotifyDialog(Hwnd control, unsigned code);
+
+// The rich edit control's widget (richedit.cpp): made by AddControl, told its handle once it has one.
+QWidget* CreateRichEditWidget(QWidget* parent, const QString& text, unsigned style);
+void AttachRichEdit(QWidget* w, Hwnd h);
+bool IsRichEditWidget(const QWidget* w);
+bool RichEditMuted(const QWidget* w);  // a change the editor's marks made, not its text
+// Positions in a multi-line editor's text: the control's count (a line break is CR LF, two)
+// and the document's (a line break is one character).
+int DocumentPosition(const QString& text, int controlPos);
+int ControlPosition(const QString& text, int documentPos);
 
 // Tests: one step of the user-action player and the stall guard (called from every loop step).
 void UiTestTick();

@@ -35,6 +35,7 @@ bool g_quit = false;
 int g_quitCode = 0;
 int g_nesting = 0;        // loop steps running inside each other
 int g_mainNesting = -1;   // the nesting level of the main loop's own steps
+Hwnd g_ownKeysWindow = 0; // while a program loop step runs: the window whose keys are its own
 
 }  // namespace
 
@@ -231,36 +232,36 @@ int QtKeyOf(unsigned vk) {
 namespace plat {
 using namespace qtb;
 
-Hwnd CreateProcWindow(const WindowSpec& spec) {
-  if (!spec.proc) return 0;
+Hwnd CreateProcWindow(const WindowLayout& layout) {
+  if (!layout.proc) return 0;
   EnsureApp();
   auto* w = new TopWindow;
   w->setAttribute(Qt::WA_DeleteOnClose, false);
-  w->setWindowTitle(ToQ(spec.title));
+  w->setWindowTitle(ToQ(layout.title));
   w->client = new ClientArea(w);
   w->setCentralWidget(w->client);
-  w->setGeometry(spec.x, spec.y, std::max(spec.width, 1), std::max(spec.height, 1));
+  w->setGeometry(layout.x, layout.y, std::max(layout.width, 1), std::max(layout.height, 1));
   auto* rec = new WinRec;
   rec->type = WinType::Top;
   rec->widget = w;
-  rec->wndProc = spec.proc;
-  rec->owner = spec.owner;
+  rec->wndProc = layout.proc;
+  rec->owner = layout.owner;
   Hwnd h = NewHandle(rec);
   g_byWidget[w->client] = h;
   w->hwnd = h;
   w->client->hwnd = h;
-  if (spec.owner) {
-    if (QWidget* o = WidgetOf(spec.owner)) {
+  if (layout.owner) {
+    if (QWidget* o = WidgetOf(layout.owner)) {
       w->winId();
       o->winId();
       if (w->windowHandle() && o->window()->windowHandle())
         w->windowHandle()->setTransientParent(o->window()->windowHandle());
     }
   }
-  spec.proc(h, WM_CREATE, 0, 0);
+  layout.proc(h, WM_CREATE, 0, 0);
   if (!Rec(h)) return 0;
   MinMaxInfo mm;
-  spec.proc(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LParam>(&mm));
+  layout.proc(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LParam>(&mm));
   if (mm.minTrackWidth > 0 || mm.minTrackHeight > 0) w->setMinimumSize(mm.minTrackWidth, mm.minTrackHeight);
   return h;
 }
@@ -488,6 +489,31 @@ int RunMessageLoop() {
   return g_quitCode;
 }
 
+bool ProcessProgramLoopStep(Hwnd ownKeys, int timeoutMs) {
+  EnsureApp();
+  LoopScope scope;
+  int savedMain = g_mainNesting;
+  Hwnd savedOwn = g_ownKeysWindow;
+  g_mainNesting = g_nesting;
+  g_ownKeysWindow = ownKeys;
+  UiTestTick();
+  bool any = ProcessOnce();
+  if (!any && timeoutMs > 0 && !g_quit) {
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(QThread::currentThread());
+    if (uitest::PendingActions() > 0 || !d) {
+      QThread::msleep(1);
+    } else {
+      QTimer t;
+      t.setSingleShot(true);
+      t.start(timeoutMs);
+      any = d->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+  }
+  g_mainNesting = savedMain;
+  g_ownKeysWindow = savedOwn;
+  return any;
+}
+
 bool ProcessPendingMessages() {
   LoopScope scope;
   UiTestTick();
@@ -506,6 +532,8 @@ bool WaitAndProcessMessages(int timeoutMs) {
   }
   return false;
 }
+
+Hwnd qtb::ProgramLoopOwnKeysWindow() { return InMainLoop() ? g_ownKeysWindow : 0; }
 
 bool InMainLoop() { return g_mainNesting >= 0 && g_nesting == g_mainNesting; }
 
@@ -538,8 +566,9 @@ WndProc SetWindowProc(Hwnd hwnd, WndProc proc) {
   if (!r || r->type == WinType::Dialog) return nullptr;
   WndProc old = r->wndProc;
   r->wndProc = proc;
-  if (r->widget && r->type == WinType::Control) {
-    // A replaced procedure filters typed input; text dropped in would pass round it.
+  if (r->widget && r->type == WinType::Control && !IsRichEditWidget(r->widget)) {
+    // A replaced procedure filters typed input; text dropped in would pass round it (a rich
+    // editor types what is dropped through its procedure).
     r->widget->setAcceptDrops(false);
     for (QWidget* c : r->widget->findChildren<QWidget*>()) c->setAcceptDrops(false);
   }
