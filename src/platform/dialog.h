@@ -101,6 +101,8 @@ int GetControlId(Hwnd control);
 Hwnd GetParentDialog(Hwnd control);  // the dialog of a control (a dialog gives itself)
 ControlKind GetControlKind(Hwnd control);
 std::vector<Hwnd> DialogControls(Hwnd dlg);  // in creation order
+// Where the last left click on an owner-drawn static was, in its client pixels (0, 0 before any).
+void GetControlClickPoint(Hwnd control, int& x, int& y);
 // Moves or resizes a control, dialog units.
 void MoveControl(Hwnd control, int x, int y, int w, int h);
 // Where a control stands, dialog units (left, top, right = left + w, bottom = top + h).

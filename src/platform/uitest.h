@@ -22,6 +22,8 @@ void TypeText(int controlId, const std::string& text, const std::string& dialogT
 void PressKey(unsigned vk, bool shift = false, bool ctrl = false, const std::string& dialogTitle = "");
 void PressAltKey(unsigned letter, const std::string& dialogTitle = "");  // Alt + letter (upper case)
 void Click(int controlId, const std::string& dialogTitle = "");
+// A left click at a point of the control (its client pixels).
+void ClickPoint(int controlId, int x, int y, const std::string& dialogTitle = "");
 void PickRow(int controlId, int row, const std::string& dialogTitle = "");       // list or combo
 void DoubleClickRow(int controlId, int row, const std::string& dialogTitle = "");
 void Focus(int controlId, const std::string& dialogTitle = "");

@@ -167,6 +167,11 @@ bool ProcessPendingMessages();
 // Like ProcessPendingMessages, then waits up to timeoutMs for something to arrive.
 bool WaitAndProcessMessages(int timeoutMs);
 bool InMainLoop();
+// One step of a loop that stands in for the main loop while it runs (a modeless window with a
+// loop of its own): what is pending is delivered as the main loop delivers it, the accelerators
+// act, except on keys typed in ownKeys, which stay that window's own; waits up to timeoutMs when
+// nothing was pending. True when anything was delivered.
+bool ProcessProgramLoopStep(Hwnd ownKeys, int timeoutMs);
 // The number of dialog loops (hand-made modal loops, modal dialogs) running inside each other.
 int DialogLoopDepth();
 

@@ -257,10 +257,6 @@ bool OpenPrinterDC(plat::PrintDevice*& dc, std::string& printerName, int purpose
   }
 }
 
-int PrinterTextWidth(plat::PrintDevice* dc, const std::string& text, int n) {
-  return plat::PrintTextWidth(dc, text, n);
-}
-
 std::string BuildLetterhead() {
   const std::string nl = std::string(1, kDirective) + "/";
   const std::string d(1, kDirective);

@@ -37,7 +37,6 @@ void WrapTextForPrinter(const std::string& text, FieldArray& lines, int maxWidth
 // Cancel. purpose 1: envelope printing. True with dc set; false with dc null. The name used is
 // left in printerName.
 bool OpenPrinterDC(plat::PrintDevice*& dc, std::string& printerName, int purpose);
-int PrinterTextWidth(plat::PrintDevice* dc, const std::string& text, int n);
 
 // The company header that "H" prints, from "cpy" and "/lgo".
 std::string BuildLetterhead();

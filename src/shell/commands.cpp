@@ -21,20 +21,6 @@ const CommandEntry* FindCommand(int id) {
   return nullptr;
 }
 
-std::vector<std::string> MenuBarTitles() {
-  std::vector<std::string> titles;
-  int depth = 0;
-  for (const CommandEntry& e : kTable) {
-    if (e.kind == Popup) {
-      if (depth == 0) titles.push_back(e.caption);
-      ++depth;
-    } else if (e.kind == End) {
-      --depth;
-    }
-  }
-  return titles;
-}
-
 std::vector<int> AllCommandIds() {
   std::vector<int> ids;
   for (const CommandEntry& e : kTable)

@@ -26,9 +26,6 @@ const std::vector<CommandEntry>& CommandTable();
 const CommandEntry* FindCommand(int id);
 const std::vector<AcceleratorEntry>& AcceleratorTable();
 
-// The top-level menu titles in bar order, the Help menu excepted.
-std::vector<std::string> MenuBarTitles();
-
 // The command numbers 100..999 that the menus address (RunTime items included).
 std::vector<int> AllCommandIds();
 

@@ -8,9 +8,6 @@
 
 void SetDialogCommandCell(plat::Hwnd hwnd, int value) { plat::StoreDialogCommand(hwnd, value); }
 
-// Codes wait in the dialog's queue until its loop reads them, so clearing loses nothing.
-void ClearDialogCommandCell(plat::Hwnd) {}
-
 void WaitDialogCommand(plat::Hwnd dlg, int& command) { command = plat::WaitDialogStep(dlg); }
 
 void WaitDialogCommand(int& command) { command = plat::WaitDialogStep(plat::InnermostDialog()); }

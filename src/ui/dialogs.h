@@ -22,8 +22,6 @@ enum EntryDialogCode { EntryFocusChanged = 998, EntryTextChanged = 999 };
 // Stores a code for the dialog that hwnd (the dialog or one of its controls) belongs to. Every
 // callback that "sets the command cell" calls this; each dialog keeps its codes in order.
 void SetDialogCommandCell(plat::Hwnd hwnd, int value);
-// Clearing the cell: kept for the callbacks that do it, it loses nothing (codes are queued).
-void ClearDialogCommandCell(plat::Hwnd hwnd);
 
 // One wait step over the dialog being run: delivers pending messages, sleeps 1 ms when none,
 // and gives the oldest code the dialog's callbacks stored (0 when none).

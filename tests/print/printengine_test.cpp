@@ -13,7 +13,7 @@
 #include "core/tax.h"
 #include "platform/print.h"
 #include "print/printengine.h"
-#include "support/testdir.h"
+#include "support/uitest_fixture.h"
 #include "platform/uitest.h"
 #include "ui/progress.h"
 
@@ -33,10 +33,10 @@ plat::PrintCaps Caps600() {
 
 int Col(int c) { return RoundHalfEven(200 + c * (4360.0L / 99)); }
 
-class PrintEngineTest : public DataDirTest {
+class PrintEngineTest : public UiTest {
  protected:
   void SetUp() override {
-    DataDirTest::SetUp();
+    UiTest::SetUp();
     plat::InstallRecordingPrinter(kPrinter, Caps600());
     WriteSetting("/prn", kPrinter);
     BusinessIdCaption = "ABN";
@@ -45,7 +45,7 @@ class PrintEngineTest : public DataDirTest {
     plat::RemoveRecordingPrinters();
     DocketPrinterFlag = 0;
     BusinessIdCaption = "ABN";
-    DataDirTest::TearDown();
+    UiTest::TearDown();
   }
   void WriteJob(const std::vector<std::string>& records, const std::string& name = "job.tmp") {
     int f = OpenDataFileForWrite(name);

@@ -10,7 +10,7 @@
 #include "platform/print.h"
 #include "platform/uitest.h"
 #include "print/printers.h"
-#include "support/testdir.h"
+#include "support/uitest_fixture.h"
 #include "ui/metrics.h"
 
 namespace {
@@ -25,21 +25,17 @@ plat::PrintCaps Caps() {
   return c;
 }
 
-class PrinterDialogTest : public DataDirTest {
+class PrinterDialogTest : public UiTest {
  protected:
   void SetUp() override {
-    DataDirTest::SetUp();
+    UiTest::SetUp();
     InitUiMetrics();
     plat::InstallRecordingPrinter("beta", Caps());
     plat::InstallRecordingPrinter("Alpha", Caps());
-    ut::SetStallTimeoutMs(3000);
-    ut::ResetStallCount();
   }
   void TearDown() override {
-    EXPECT_EQ(ut::StallCount(), 0);
-    ut::ClearActions();
     plat::RemoveRecordingPrinters();
-    DataDirTest::TearDown();
+    UiTest::TearDown();
   }
   // The option id of a printer: 101 for the first name in collating order.
   static int OptionId(const std::string& name) {

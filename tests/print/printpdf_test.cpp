@@ -13,7 +13,7 @@
 #include "platform/print.h"
 #include "platform/uitest.h"
 #include "print/printengine.h"
-#include "support/testdir.h"
+#include "support/uitest_fixture.h"
 
 namespace {
 
@@ -34,17 +34,17 @@ std::string PageText(const std::string& pdf, int page) {
   return RunTool("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -");
 }
 
-class PdfPrintTest : public DataDirTest {
+class PdfPrintTest : public UiTest {
  protected:
   void SetUp() override {
-    DataDirTest::SetUp();
+    UiTest::SetUp();
     plat::SetPdfOutputDirectory(homeDir + "/pdf");
     WriteSetting("/prn", plat::PdfPrinterName);
     BusinessIdCaption = "ABN";
   }
   void TearDown() override {
     plat::SetPdfOutputDirectory("");
-    DataDirTest::TearDown();
+    UiTest::TearDown();
   }
   void WriteJob(const std::vector<std::string>& records) {
     int f = OpenDataFileForWrite("job.tmp");

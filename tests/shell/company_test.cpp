@@ -7,7 +7,7 @@
 #include "core/tax.h"
 #include "platform/uitest.h"
 #include "shell/company.h"
-#include "support/testdir.h"
+#include "support/uitest_fixture.h"
 #include "ui/metrics.h"
 
 namespace {
@@ -15,19 +15,15 @@ namespace {
 namespace ut = plat::uitest;
 const std::string P(1, '\x86');
 
-class CompanyTest : public DataDirTest {
+class CompanyTest : public UiTest {
  protected:
   void SetUp() override {
-    DataDirTest::SetUp();
+    UiTest::SetUp();
     InitUiMetrics();
-    ut::SetStallTimeoutMs(3000);
-    ut::ResetStallCount();
   }
   void TearDown() override {
-    EXPECT_EQ(ut::StallCount(), 0);
-    ut::ClearActions();
     BusinessIdCaption = "ABN";
-    DataDirTest::TearDown();
+    UiTest::TearDown();
   }
 };
 

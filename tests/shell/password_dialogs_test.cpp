@@ -8,29 +8,23 @@
 #include "platform/uitest.h"
 #include "shell/dispatch.h"
 #include "shell/password_dialogs.h"
-#include "support/testdir.h"
+#include "support/uitest_fixture.h"
 #include "ui/metrics.h"
 
 namespace ut = plat::uitest;
 
 namespace {
 
-class PasswordDialogTest : public DataDirTest {
+class PasswordDialogTest : public UiTest {
  protected:
   void SetUp() override {
-    DataDirTest::SetUp();
+    UiTest::SetUp();
     InitUiMetrics();
     SetPasswordHashCostForTest(1, 8192);
-    ut::ClearActions();
-    ut::ResetStallCount();
-    ut::SetStallTimeoutMs(5000);
   }
   void TearDown() override {
-    EXPECT_EQ(ut::StallCount(), 0);
-    EXPECT_EQ(ut::PendingActions(), 0);
-    ut::ClearActions();
     SetPasswordHashCostForTest(0, 0);
-    DataDirTest::TearDown();
+    UiTest::TearDown();
   }
   // Types the password into the prompt and presses OK.
   void Answer(const std::string& typed) {

@@ -8,7 +8,7 @@
 #include "platform/uitest.h"
 #include "shell/dispatch.h"
 #include "shell/taxinfo.h"
-#include "support/testdir.h"
+#include "support/uitest_fixture.h"
 #include "ui/metrics.h"
 
 namespace ut = plat::uitest;
@@ -17,21 +17,16 @@ namespace {
 
 const char S = FieldSeparator;
 
-class TaxInfoTest : public DataDirTest {
+class TaxInfoTest : public UiTest {
  protected:
   void SetUp() override {
-    DataDirTest::SetUp();
+    UiTest::SetUp();
     InitUiMetrics();
-    ut::ClearActions();
-    ut::ResetStallCount();
-    ut::SetStallTimeoutMs(5000);
     WriteSetting("abn", std::string("ABN") + S + "GST" + S + "$");
     LoadTaxLabels();
   }
   void TearDown() override {
-    EXPECT_EQ(ut::StallCount(), 0);
-    ut::ClearActions();
-    DataDirTest::TearDown();
+    UiTest::TearDown();
   }
   TaxInfoFields Fields(const std::string& yearEnd, const std::string& rate, const std::string& effective) {
     TaxInfoFields f = LoadTaxInfoFields();

@@ -4,7 +4,7 @@
 #include "core/record.h"
 #include "platform/dialog.h"
 #include "platform/uitest.h"
-#include "support/testdir.h"
+#include "support/uitest_fixture.h"
 #include "ui/dialogs.h"
 #include "ui/entrydialog.h"
 #include "ui/metrics.h"
@@ -94,20 +94,12 @@ TEST(PickListTypeAheadRules, EqualsWithoutSuggestionIsPlainText) {
 
 // A make field in a dialog of its own, run as a feature dialog runs it: every change of the field
 // goes to the type-ahead.
-class TypeAheadDialogTest : public DataDirTest {
+class TypeAheadDialogTest : public UiTest {
  protected:
   void SetUp() override {
-    DataDirTest::SetUp();
+    UiTest::SetUp();
     InitUiMetrics();
-    ut::ClearActions();
-    ut::ResetStallCount();
-    ut::SetStallTimeoutMs(5000);
     WriteWholeFile("Make.wst", "Holden\r\nToyota\r\n");
-  }
-  void TearDown() override {
-    EXPECT_EQ(ut::StallCount(), 0);
-    ut::ClearActions();
-    DataDirTest::TearDown();
   }
   // Runs the dialog until OK or Cancel; returns the make and the model as typed.
   void Run(std::string& make, std::string& model) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/datafile.h"
-#include "support/testdir.h"
+#include "support/uitest_fixture.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ std::vector<std::string> FixtureLines() {
   };
 }
 
-class FinderQueryTest : public DataDirTest {
+class FinderQueryTest : public UiTest {
  protected:
   void SetUp() override {
-    DataDirTest::SetUp();
+    UiTest::SetUp();
     WriteIndex(FixtureLines());
   }
   std::vector<std::string> rows;
@@ -180,14 +180,9 @@ class FinderDialogTest : public FinderQueryTest {
   void SetUp() override {
     FinderQueryTest::SetUp();
     InitUiMetrics();
-    ut::ClearActions();
-    ut::SetStallTimeoutMs(3000);
-    ut::ResetStallCount();
     SetFinderEditors(nullptr, nullptr);
   }
   void TearDown() override {
-    EXPECT_EQ(ut::StallCount(), 0) << "a script did not end its dialog";
-    ut::ClearActions();
     SetFinderEditors(nullptr, nullptr);
     FinderQueryTest::TearDown();
   }

@@ -5,7 +5,7 @@
 #include "core/settings.h"
 #include "platform/dialog.h"
 #include "platform/uitest.h"
-#include "support/testdir.h"
+#include "support/uitest_fixture.h"
 #include "ui/dialogs.h"
 #include "ui/listrows.h"
 #include "ui/metrics.h"
@@ -23,20 +23,12 @@ std::vector<std::string> Items(std::initializer_list<const char*> texts) {
   return items;
 }
 
-class PickerTest : public DataDirTest {
+class PickerTest : public UiTest {
  protected:
   void SetUp() override {
-    DataDirTest::SetUp();
+    UiTest::SetUp();
     InitUiMetrics();
-    ut::ClearActions();
-    ut::SetStallTimeoutMs(3000);
-    ut::ResetStallCount();
     PickerSortColumn.clear();
-  }
-  void TearDown() override {
-    EXPECT_EQ(ut::StallCount(), 0) << "a script did not end its dialog";
-    ut::ClearActions();
-    DataDirTest::TearDown();
   }
 };
 

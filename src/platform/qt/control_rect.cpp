@@ -3,6 +3,12 @@
 
 namespace plat {
 
+void GetControlClickPoint(Hwnd control, int& x, int& y) {
+  qtb::WinRec* rec = qtb::Rec(control);
+  x = rec ? rec->clickX : 0;
+  y = rec ? rec->clickY : 0;
+}
+
 Rect GetControlRect(Hwnd control) {
   Rect r;
   if (qtb::WinRec* rec = qtb::Rec(control)) {

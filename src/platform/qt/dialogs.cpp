@@ -109,7 +109,11 @@ class OwnerStatic : public QWidget {
   }
   void mousePressEvent(QMouseEvent* e) override {
     WinRec* r = Rec(hwnd);
-    if (r && (r->style & CsNotify) && e->button() == Qt::LeftButton) NotifyDialog(hwnd, BN_CLICKED);
+    if (!r || e->button() != Qt::LeftButton) return;
+    QPoint p = e->position().toPoint();
+    r->clickX = p.x();
+    r->clickY = p.y();
+    if (r->style & CsNotify) NotifyDialog(hwnd, BN_CLICKED);
   }
 };
 

@@ -344,6 +344,11 @@ class AcceleratorFilter : public QObject {
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
     if (!g_accelWindow || !g_accelTable || !InMainLoop() || QApplication::activePopupWidget()) return false;
+    if (Hwnd own = qtb::ProgramLoopOwnKeysWindow()) {
+      // The keys of a window with a loop of its own are its own.
+      qtb::WinRec* r = qtb::RecOfWidget(QApplication::focusWidget());
+      if (r && (r->hwnd == own || r->dialog == own)) return false;
+    }
     auto* k = static_cast<QKeyEvent*>(e);
     Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (mods != Qt::ControlModifier || k->key() < Qt::Key_A || k->key() > Qt::Key_Z) return false;

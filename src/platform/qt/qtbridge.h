@@ -49,6 +49,7 @@ struct WinRec {
   bool modalEnded = false;
   int modalResult = 0;
   int itemHeight = 17;
+  int clickX = 0, clickY = 0;  // owner-drawn statics: where the last left click was, client pixels
   std::map<int, QTimer*> timers;
   std::vector<std::string> items;  // list and combo item texts, cp1252, whole
 };
@@ -67,6 +68,8 @@ struct LoopScope {
   ~LoopScope();
 };
 bool ProcessOnce();  // delivers what is pending; true when anything was delivered
+// The window whose keys stay its own while a program loop step of it runs (0: none).
+Hwnd ProgramLoopOwnKeysWindow();
 
 // Drawing contexts over a painter (painting, bitmaps, printer pages made by the print backend).
 // The context does not own the painter unless ownsPainter.

@@ -27,7 +27,7 @@
 namespace plat::qtb {
 namespace {
 
-enum class Act { Type, Key, Click, Pick, DoubleClick, Focus, Answer, Call, TextClick, Menu };
+enum class Act { Type, Key, Click, Pick, DoubleClick, Focus, Answer, Call, TextClick, Menu, ClickPoint };
 struct Action {
   Act act;
   int id = 0;
@@ -217,6 +217,13 @@ bool Play(const Action& a) {
       }
       return true;
     }
+    case Act::ClickPoint: {
+      if (!w->isVisible() || !w->isEnabled()) return false;
+      if (w->focusPolicy() & Qt::ClickFocus) FocusControl(ctl);
+      if (!Rec(ctl)) return true;
+      ClickAt(w, QPoint(a.row, static_cast<int>(a.vk)));
+      return true;
+    }
     case Act::Pick:
     case Act::DoubleClick: {
       if (auto* l = qobject_cast<QListWidget*>(w)) {
@@ -337,6 +344,9 @@ void PressAltKey(unsigned letter, const std::string& dialogTitle) {
   Push(a);
 }
 void Click(int controlId, const std::string& dialogTitle) { Push({Act::Click, controlId, "", 0, false, false, 0, dialogTitle}); }
+void ClickPoint(int controlId, int x, int y, const std::string& dialogTitle) {
+  Push({Act::ClickPoint, controlId, "", static_cast<unsigned>(y), false, false, x, dialogTitle});
+}
 void PickRow(int controlId, int row, const std::string& dialogTitle) {
   Push({Act::Pick, controlId, "", 0, false, false, row, dialogTitle});
 }

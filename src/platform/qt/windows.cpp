@@ -35,6 +35,7 @@ bool g_quit = false;
 int g_quitCode = 0;
 int g_nesting = 0;        // loop steps running inside each other
 int g_mainNesting = -1;   // the nesting level of the main loop's own steps
+Hwnd g_ownKeysWindow = 0; // while a program loop step runs: the window whose keys are its own
 
 }  // namespace
 
@@ -488,6 +489,31 @@ int RunMessageLoop() {
   return g_quitCode;
 }
 
+bool ProcessProgramLoopStep(Hwnd ownKeys, int timeoutMs) {
+  EnsureApp();
+  LoopScope scope;
+  int savedMain = g_mainNesting;
+  Hwnd savedOwn = g_ownKeysWindow;
+  g_mainNesting = g_nesting;
+  g_ownKeysWindow = ownKeys;
+  UiTestTick();
+  bool any = ProcessOnce();
+  if (!any && timeoutMs > 0 && !g_quit) {
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(QThread::currentThread());
+    if (uitest::PendingActions() > 0 || !d) {
+      QThread::msleep(1);
+    } else {
+      QTimer t;
+      t.setSingleShot(true);
+      t.start(timeoutMs);
+      any = d->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+  }
+  g_mainNesting = savedMain;
+  g_ownKeysWindow = savedOwn;
+  return any;
+}
+
 bool ProcessPendingMessages() {
   LoopScope scope;
   UiTestTick();
@@ -506,6 +532,8 @@ bool WaitAndProcessMessages(int timeoutMs) {
   }
   return false;
 }
+
+Hwnd qtb::ProgramLoopOwnKeysWindow() { return InMainLoop() ? g_ownKeysWindow : 0; }
 
 bool InMainLoop() { return g_mainNesting >= 0 && g_nesting == g_mainNesting; }
 
