@@ -190,7 +190,7 @@ int WriteServiceNotes(const std::string& clientFile, const std::string& rego, co
 std::vector<std::string> ClientVehicleRows(const std::string& clientFile) {
   std::vector<std::string> rows;
   ForEachClientRecord(clientFile, [&](const std::string& record) {
-    if (record[0] == 'r') rows.push_back(GetFields(record, 1, 3).substr(1));
+    if (record[0] == VehicleKind) rows.push_back(GetFields(record, VehRego, 3).substr(1));  // rego, make, model
   });
   return rows;
 }
