@@ -9,6 +9,7 @@
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
 #include "clients/modelmatch.h"
+#include "clients/reminderlist.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
 #include "documents/kits.h"
@@ -91,6 +92,8 @@ const Binding kBindings[] = {
     {"LoadClient", [](const Args&) { LoadClient(); }},
     {"PrintClients", [](const Args&) { PrintClients(); }},
     {"EditMatchModels", [](const Args&) { EditMatchModels(); }},
+    {"ShowVehicleReminders", [](const Args& a) { ShowVehicleReminders(Number(a, 0), Text(a, 1), Text(a, 2), Text(a, 3)); }},
+    {"NewReminder", [](const Args&) { NewReminder(); }},
 };
 }  // namespace
 
