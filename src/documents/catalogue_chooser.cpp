@@ -1,6 +1,7 @@
 // The catalogue chooser: the items of a mode as rows of the list picker, sorted under the
 // program's collation with blanks left out, and the chosen item read back from the file.
 #include <algorithm>
+#include <string_view>
 
 #include "clients/modelmatch.h"
 #include "core/datafile.h"
@@ -24,13 +25,36 @@ bool IsFixedMode(const std::string& mode) {
   return mode == "m" || mode == "c" || mode == "g" || mode == "p" || mode == "s";
 }
 
+// Fields 1 to 3 of a record's main part, found in one pass (the chooser does this for every item
+// of the file while the user waits).
+struct LeadingFields {
+  std::string_view kind, code, description;
+};
+LeadingFields LeadingFieldsOf(const std::string& record) {
+  std::string_view main(record);
+  main = main.substr(0, main.find(SegmentSeparator));
+  std::string_view parts[3];
+  for (int k = 0; k < 3; ++k) {
+    size_t sep = main.find(FieldSeparator);
+    parts[k] = main.substr(0, sep);
+    if (sep == std::string_view::npos) break;
+    main.remove_prefix(sep + 1);
+  }
+  return {parts[0], parts[1], parts[2]};
+}
+
 std::string RowOf(const std::string& record, const std::string& mode) {
-  std::string kind = GetField(record, ItemKind), code = GetField(record, ItemCode);
-  std::string description = GetField(record, ItemDescription);
-  if (mode == "m") return kind + FieldSeparator + code + FieldSeparator + description;
-  if (mode == "c" || mode == "s" || mode == "g")
-    return code + FieldSeparator + TypeName(kind) + FieldSeparator + description + SegmentSeparator + kind;
-  return code + FieldSeparator + description + SegmentSeparator + kind;
+  LeadingFields f = LeadingFieldsOf(record);
+  std::string row;
+  row.reserve(f.kind.size() * 2 + f.code.size() + f.description.size() + 12);
+  if (mode == "m") {
+    row.append(f.kind).append(1, FieldSeparator).append(f.code).append(1, FieldSeparator).append(f.description);
+    return row;
+  }
+  row.append(f.code).append(1, FieldSeparator);
+  if (mode == "c" || mode == "s" || mode == "g") row.append(TypeName(std::string(f.kind))).append(1, FieldSeparator);
+  row.append(f.description).append(1, SegmentSeparator).append(f.kind);
+  return row;
 }
 
 // The sort key: the row without blanks, each byte mapped through the collation, so that a plain

@@ -79,6 +79,26 @@ int AskOverwrite(const std::string& oldModel, const std::string& oldCode, const 
   return answer == AnswerNo ? AnswerNo : AnswerCancel;
 }
 
+// Closes the dialog and hands back an empty record (Cancel, and Delete once done).
+void CloseWithNothing(plat::Hwnd dlg, plat::Hwnd owner, std::string& record) {
+  plat::DestroyWindow(dlg);
+  EndHandMadeModal(owner);
+  record.clear();
+}
+
+// The Delete button of both dialogs: after Yes the dialog closes and the item as it was opened
+// goes; after No the focus goes to Cancel and the dialog stays.
+bool DeleteWhenConfirmed(const std::string& question, plat::Hwnd dlg, plat::Hwnd owner, const std::string& opened,
+                         std::string& record) {
+  if (ShowMessage(question, "yn", "") != AnswerYes) {
+    plat::SetFocus(plat::GetDlgItem(dlg, 2));
+    return false;
+  }
+  CloseWithNothing(dlg, owner, record);
+  DeleteCatalogueItem(opened);
+  return true;
+}
+
 void AddModelToPickList(const std::string& model) {
   if (model.empty() || model == "p") return;
   AddToPickList("Model.wst", model);
@@ -172,20 +192,11 @@ void EditPart(std::string& record, int mode) {
       continue;
     }
     if (cmd == DeletePartId) {
-      if (ShowMessage("Delete this Part?", "yn", "") == AnswerYes) {
-        plat::DestroyWindow(dlg);
-        EndHandMadeModal(owner);
-        DeleteCatalogueItem(opened);
-        record.clear();
-        return;
-      }
-      plat::SetFocus(plat::GetDlgItem(dlg, 2));
+      if (DeleteWhenConfirmed("Delete this Part?", dlg, owner, opened, record)) return;
       continue;
     }
     if (cmd == 2) {
-      plat::DestroyWindow(dlg);
-      EndHandMadeModal(owner);
-      record.clear();
+      CloseWithNothing(dlg, owner, record);
       return;
     }
     if (cmd != 1 || mode == -1) continue;
@@ -267,21 +278,12 @@ void EditServiceItem(std::string& record, int mode) {
     int cmd = 0;
     WaitDialogCommand(dlg, cmd);
     if (cmd == ServiceDeleteId) {
-      if (ShowMessage("Delete this " + name + "?", "yn", "") == AnswerYes) {
-        plat::DestroyWindow(dlg);
-        EndHandMadeModal(owner);
-        DeleteCatalogueItem(opened);
-        // Callers take an empty record for nothing to insert or update, as after the part dialog.
-        record.clear();
-        return;
-      }
-      plat::SetFocus(plat::GetDlgItem(dlg, 2));
+      // Callers take the empty record for nothing to insert or update, as after the part dialog.
+      if (DeleteWhenConfirmed("Delete this " + name + "?", dlg, owner, opened, record)) return;
       continue;
     }
     if (cmd == 2) {
-      plat::DestroyWindow(dlg);
-      EndHandMadeModal(owner);
-      record.clear();
+      CloseWithNothing(dlg, owner, record);
       return;
     }
     if (cmd != 1) continue;

@@ -118,8 +118,7 @@ int WriteInventoryLevels(const std::string& item, const std::string& levels) {
   return r == RewriteDone ? StockWritten : StockNotWritten;
 }
 
-int UpdateStockFromDocument(const std::vector<std::string>& newItems, const std::vector<std::string>& oldItems,
-                            const std::string& kind) {
+int UpdateStockFromDocument(const DocumentLines& newItems, const DocumentLines& oldItems, const std::string& kind) {
   // Quotes never move stock, whoever asks (deleting a quote passes its lines like a work order).
   if ((newItems.empty() && oldItems.empty()) || kind == "u") return StockWritten;
   const double sign = kind == "q" ? -1 : 1;
@@ -131,9 +130,11 @@ int UpdateStockFromDocument(const std::vector<std::string>& newItems, const std:
   };
   std::unordered_map<std::string, std::vector<Move>> moves;
   for (const std::string& item : oldItems)
-    moves[FoldKey(GetField(item, 2))].push_back({FoldKey(GetField(item, 1)), sign * GetFieldValue(item, 6)});
+    moves[FoldKey(GetField(item, LineCode))].push_back(
+        {FoldKey(GetField(item, LineKind)), sign * GetFieldValue(item, LineQuantity)});
   for (const std::string& item : newItems)
-    moves[FoldKey(GetField(item, 2))].push_back({FoldKey(GetField(item, 1)), -sign * GetFieldValue(item, 6)});
+    moves[FoldKey(GetField(item, LineCode))].push_back(
+        {FoldKey(GetField(item, LineKind)), -sign * GetFieldValue(item, LineQuantity)});
 
   int r = RewriteRecordFile(CatalogueFileName, true, [&](int in, int out) {
     bool moved = false;

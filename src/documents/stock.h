@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "documents/docrecords.h"
+
 enum StockLevelsField { StockQuantity = 1, StockMinimum = 2, StockMaximum = 3 };
 
 // A quantity as stored: at most 15 significant digits, no trailing zeros, no exponent, "-" for
@@ -27,5 +29,4 @@ int WriteInventoryLevels(const std::string& item, const std::string& levels);
 // ignored) get back what the old items held and give what the new items hold; kind "q" (tax
 // adjustment, cash return) the other way round; quotes ("u") move nothing. Nothing happens when
 // both lists are empty or "Parts.wsd" is missing.
-int UpdateStockFromDocument(const std::vector<std::string>& newItems, const std::vector<std::string>& oldItems,
-                            const std::string& kind);
+int UpdateStockFromDocument(const DocumentLines& newItems, const DocumentLines& oldItems, const std::string& kind);

@@ -78,9 +78,22 @@ PickerLayout ComputePickerLayout(const std::string& header, int itemCount, const
   return l;
 }
 
-int PickerFindRow(const std::vector<std::string>& rows, const std::string& columns, const std::string& search,
-                  int start) {
-  if (rows.empty()) return -1;
+namespace {
+
+// Each row's first shown column as the search compares it. A search reads every row at each
+// typed character; over thousands of rows the column is worked out once per fill, not per key.
+std::vector<std::string> FoldedFirstColumns(const std::vector<std::string>& rows, const std::string& columns) {
+  std::vector<std::string> folded;
+  folded.reserve(rows.size());
+  for (const std::string& row : rows) {
+    std::vector<std::string> cells = ListRowCellTexts(row, columns);
+    folded.push_back(SearchFold(cells.empty() ? std::string() : cells[0]));
+  }
+  return folded;
+}
+
+int FindFoldedRow(const std::vector<std::string>& folded, const std::string& search, int start) {
+  if (folded.empty()) return -1;
   std::string s = SearchFold(search);
   if (s.empty()) return 0;
   std::string prefix = s, inner;
@@ -89,17 +102,23 @@ int PickerFindRow(const std::vector<std::string>& rows, const std::string& colum
     prefix = s.substr(0, star);
     inner = s.substr(star + 1);
   }
-  int n = static_cast<int>(rows.size());
+  int n = static_cast<int>(folded.size());
   if (start < 0 || start >= n) start = 0;
   for (int step = 0; step < n; step++) {
     int i = (start + step) % n;
-    std::vector<std::string> cells = ListRowCellTexts(rows[i], columns);
-    std::string col = SearchFold(cells.empty() ? std::string() : cells[0]);
+    const std::string& col = folded[i];
     if (col.compare(0, prefix.size(), prefix) != 0) continue;
     if (!inner.empty() && col.find(inner) == std::string::npos) continue;
     return i;
   }
   return -1;
+}
+
+}  // namespace
+
+int PickerFindRow(const std::vector<std::string>& rows, const std::string& columns, const std::string& search,
+                  int start) {
+  return FindFoldedRow(FoldedFirstColumns(rows, columns), search, start);
 }
 
 void PickerSortByColumn(std::string& header, std::string& columns, std::vector<std::string>& rows, int k) {
@@ -146,6 +165,7 @@ constexpr int ResortCode = 10000 + SortComboId;  // a code no button uses
 struct PickerRun {
   std::string header, columns;
   std::vector<std::string> rows;  // as the list holds them (0-based)
+  std::vector<std::string> folded;  // their first columns for the search; empty until searched
 };
 std::map<plat::Hwnd, PickerRun*>& PickerRuns() {
   static std::map<plat::Hwnd, PickerRun*> runs;
@@ -156,7 +176,8 @@ void SearchList(plat::Hwnd dlg, PickerRun& run, bool next) {
   plat::Hwnd list = plat::GetDlgItem(dlg, ListId);
   int start = 0;
   if (next) start = plat::ListGetCurSel(list) + 1;
-  int row = PickerFindRow(run.rows, run.columns, plat::GetDlgItemText(dlg, SearchBoxId), start);
+  if (run.folded.size() != run.rows.size()) run.folded = FoldedFirstColumns(run.rows, run.columns);
+  int row = FindFoldedRow(run.folded, plat::GetDlgItemText(dlg, SearchBoxId), start);
   if (row < 0) return;
   plat::ListSetTopIndex(list, row);
   plat::ListSetCurSel(list, row);
@@ -246,6 +267,7 @@ int PickFromList(const std::string& title, const std::string& header, std::vecto
   auto refill = [&]() {
     SetHeaderLabelText(plat::GetDlgItem(dlg, HeaderId), run.header);
     SetListColumns(dlg, run.columns);
+    run.folded.clear();
     plat::ShowWindow(list, false);
     FillListRows(list, run.rows);
     plat::ShowWindow(list, true);
