@@ -175,8 +175,11 @@ void LayoutListRow(const std::string& text, int x, int y, const std::string& col
 }
 
 std::vector<std::string> ListRowCellTexts(const std::string& text, const std::string& columns) {
+  return ListRowCellTexts(text, ParseColumnLayout(columns));
+}
+
+std::vector<std::string> ListRowCellTexts(const std::string& text, const ColumnLayout& cs) {
   std::vector<std::string> out;
-  ColumnLayout cs = ParseColumnLayout(columns);
   unsigned int colour = ListBlackText;
   FieldArray fields;
   PrepareRow(text, cs, colour, fields);
