@@ -4,6 +4,7 @@
 
 #include "clients/clientfile.h"
 #include "clients/clienthooks.h"
+#include "clients/letters.h"
 #include "clients/remindereditor.h"
 #include "clients/reminders.h"
 #include "core/dates.h"
@@ -208,7 +209,11 @@ void RunReminderList(int mode, const std::string& clientFile, const std::string&
     } else if (cmd == HistoryId) {
       if (haveRow || !menuModes) FeatureNotAvailableYet();
     } else if (cmd == PrintLetterId) {
-      if (haveRow || !menuModes) FeatureNotAvailableYet();
+      // A letter printed for the reminder usually settles it: the delete question follows, with
+      // Edit offered instead for a reminder that stays.
+      if ((haveRow || !menuModes) && LoadLetter(haveRow ? rowFile(cur) : clientFile, haveRow ? rowRego(cur) : rego) == 0 &&
+          haveRow && plat::IsWindow(list))
+        DeleteRow(list, cur, true);
     } else if (cmd == DeleteId) {
       if (haveRow) DeleteRow(list, cur, false);
     } else if ((cmd == ListEditChanged || cmd == NextMatchCommand) && menuModes) {
