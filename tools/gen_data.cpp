@@ -330,7 +330,7 @@ void WriteClient(int number, Counters& c, int ledger, int fleetInvoices = 0) {
 
 // The catalogue: global and model parts (most of them stocked), labour codes, sublet work, other
 // revenue and a few widgets, written in code order as a workshop's file grows.
-void WriteCatalogue(int items) {
+void WriteCatalogue(int items, std::vector<std::string>& keys) {
   const char* words[] = {"filter", "pad", "rotor", "belt", "hose", "bulb", "seal", "gasket", "bearing", "bush",
                          "clamp", "sensor", "pump", "relay", "fuse", "mount"};
   const char* places[] = {"Front", "Rear", "Upper", "Lower", "Left", "Right", "Inner", "Outer"};
@@ -368,6 +368,7 @@ void WriteCatalogue(int items) {
       if (Chance(3)) f[ItemTaxExempt] = "x";
     }
     std::string record = JoinRecord(f);
+    if (keys.size() < 200 && Chance(5)) keys.push_back(f[ItemKind] + FieldSeparator + f[ItemCode]);
     if (!IsServiceLineType(f[ItemKind]) && Chance(60)) {
       int minimum = Pick(5);
       record += SegmentSeparator + std::to_string(Pick(30)) + FieldSeparator + std::to_string(minimum) +
@@ -457,6 +458,35 @@ void WriteFastText() {
   for (const auto& s : snippets) SaveFastText(s[0], s[1]);
 }
 
+// Text entries (generic and for models) and kits of catalogue items with a note each.
+void WriteTextsAndKits(const std::vector<std::string>& keys) {
+  const char* texts[] = {"Checked and adjusted brakes", "Road tested, no faults found",
+                         "Warranty 12 months or 20,000 km", "Customer advised of worn tyres",
+                         "Replaced wiper blades both sides", "Topped up all fluids"};
+  int out = OpenDataFileForWrite("Txtlib.wsd");
+  if (out == 0) return;
+  for (int i = 0; i < 40; ++i) {
+    std::string model = Chance(50) ? "" : OneOf(Cars).model;
+    for (char& ch : model) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    FieldArray f = {"", model, "T" + std::to_string(100 + i), OneOf(Jobs)};
+    WriteRecord(out, JoinRecord(f) + SegmentSeparator + OneOf(texts) + FieldSeparator + OneOf(texts));
+  }
+  CloseDataFile(out);
+  if (keys.empty()) return;
+  out = OpenDataFileForWrite("Kit.wsd");
+  if (out == 0) return;
+  for (int i = 0; i < 25; ++i) {
+    std::string model = Chance(60) ? "" : OneOf(Cars).model;
+    for (char& ch : model) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    FieldArray f = {"", model, "KIT" + std::to_string(10 + i), OneOf(Jobs)};
+    std::string record = JoinRecord(f) + SegmentSeparator + OneOf(texts);
+    for (int k = 1 + Pick(6); k > 0; --k)
+      record += SegmentSeparator + keys[Pick(static_cast<int>(keys.size()))] + FieldSeparator + std::to_string(1 + Pick(4));
+    WriteRecord(out, record);
+  }
+  CloseDataFile(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -487,7 +517,9 @@ int main(int argc, char** argv) {
   WriteSetting("/ver", "3.45");
   WriteSetting("pay", "x");
   WriteSetting("wrk", std::to_string(c.workOrder));
-  WriteCatalogue(items);
+  std::vector<std::string> itemKeys;
+  WriteCatalogue(items, itemKeys);
+  WriteTextsAndKits(itemKeys);
   WriteFastText();
   RebuildIndexes();
   plat::DeleteFile(TempFileName);

@@ -44,7 +44,7 @@ int CheckDuplicateClient(const std::string& key) {
   std::vector<std::string> rows;
   for (const std::string& file : files) {
     std::string client = FirstClientRecord(file, [](const std::string& r) { return r[0] == 'n'; });
-    rows.push_back(GetFields(client, 6, 4) + SegmentSeparator + file);
+    rows.push_back(GetFields(client, ClientStreet, 4) + SegmentSeparator + file);  // street to postcode
   }
   std::sort(rows.begin(), rows.end(), [](const std::string& a, const std::string& b) { return CollateTexts(a, b) < 0; });
 

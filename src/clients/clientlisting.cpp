@@ -100,18 +100,10 @@ int CollectClientsForListing(std::vector<std::string>& clients) {
   int done = 0;
   for (const std::string& file : files) {
     // The client record stands first: nothing after it is read.
-    int in = OpenDataFileForRead(file);
-    std::string record;
-    while (DataFileHasMore(in)) {
-      ReadRecord(in, record);
-      if (record.empty()) continue;
-      if (record[0] == 'n') {
-        clients.push_back(record.substr(1));
-        break;
-      }
-      if (record[0] == 'N') break;
-    }
-    CloseDataFile(in);
+    ForEachRecord(file, [&](const std::string& record) {
+      if (record[0] == ClientKind) clients.push_back(record.substr(1));
+      return record[0] != ClientKind && record[0] != DeletedClientKind;
+    });
     ++done;
     if (progress && ShowProgress(static_cast<double>(done) / count, "Scanning Client Files") == 2) cancelled = true;
   }

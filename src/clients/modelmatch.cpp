@@ -12,13 +12,10 @@ namespace {
 
 std::vector<std::string> ReadMatchLines() {
   std::vector<std::string> lines;
-  int in = OpenDataFileForRead(MatchFileName);
-  std::string line;
-  while (DataFileHasMore(in)) {
-    ReadTextLine(in, line);
+  ForEachTextLine(MatchFileName, [&](const std::string& line) {
     lines.push_back(line);
-  }
-  CloseDataFile(in);
+    return true;
+  });
   return lines;
 }
 

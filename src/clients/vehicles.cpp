@@ -117,7 +117,7 @@ int VehicleHasWorkOrder(const std::string& clientFile, const std::string& rego) 
   return found.empty() ? 0 : 1;
 }
 
-int DeleteVehicle(const std::string& clientFile, const std::string& rego) {
+DeleteVehicleResult DeleteVehicle(const std::string& clientFile, const std::string& rego) {
   std::string open = FirstClientRecord(clientFile, [&](const std::string& r) {
     return (r[0] == WorkOrderKind || r[0] == QuoteKind) && GetField(r, DocRego) == rego;
   });
@@ -125,7 +125,7 @@ int DeleteVehicle(const std::string& clientFile, const std::string& rego) {
     ShowMessage("Vehicle " + rego + " has outstanding " + DocumentKindName(open[0]) + " " +
                     GetField(open, DocNumber) + " and cannot be deleted",
                 "o", "");
-    return 1;
+    return VehicleDeleteRefused;
   }
   std::string live = "r" + rego, deleted = "R" + rego;
   int r = RewriteDataFile(clientFile, true, [&](int in, int out) {
@@ -140,9 +140,9 @@ int DeleteVehicle(const std::string& clientFile, const std::string& rego) {
     return CommitCopy;
   });
   if (r == RewriteMissing) ShowWriteErrorMessage(clientFile);
-  if (r != RewriteDone) return 2;
+  if (r != RewriteDone) return VehicleFileNotRewritten;
   UpdateClientIndexes(clientFile);
-  return 0;
+  return VehicleDeleted;
 }
 
 std::string ReadServiceNotes(const std::string& clientFile, const std::string& rego) {
@@ -190,7 +190,7 @@ int WriteServiceNotes(const std::string& clientFile, const std::string& rego, co
 std::vector<std::string> ClientVehicleRows(const std::string& clientFile) {
   std::vector<std::string> rows;
   ForEachClientRecord(clientFile, [&](const std::string& record) {
-    if (record[0] == 'r') rows.push_back(GetFields(record, 1, 3).substr(1));
+    if (record[0] == VehicleKind) rows.push_back(GetFields(record, VehRego, 3).substr(1));  // rego, make, model
   });
   return rows;
 }

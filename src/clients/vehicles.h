@@ -27,9 +27,10 @@ std::string FindClientFileByVehicleNumber(const std::string& vehicleNumber);
 
 // 1 when the text is not empty and the client file holds a work order for that rego.
 int VehicleHasWorkOrder(const std::string& clientFile, const std::string& rego);
-// Marks the vehicle deleted unless it has an open work order or quote (then says so).
-// Returns 0 when deleted, 1 when refused, 2 when the file could not be rewritten.
-int DeleteVehicle(const std::string& clientFile, const std::string& rego);
+// Marks the vehicle deleted unless it has an open work order or quote (then says so: refused);
+// the file not rewritten has been reported.
+enum DeleteVehicleResult { VehicleDeleted = 0, VehicleDeleteRefused = 1, VehicleFileNotRewritten = 2 };
+DeleteVehicleResult DeleteVehicle(const std::string& clientFile, const std::string& rego);
 
 // The notes with CR LF line breaks; "" when none.
 std::string ReadServiceNotes(const std::string& clientFile, const std::string& rego);

@@ -3,3 +3,5 @@
 #pragma once
 constexpr const char* MakerPhone = "1800 000 000";
 constexpr const char* MakerEmail = "support@brenvale.example";
+// The mailbox a backup file is sent to for support.
+constexpr const char* SupportMailbox = "support@brenvale.example";

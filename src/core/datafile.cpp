@@ -271,6 +271,19 @@ RecordsRead ReadEveryRecord(const std::string& name, const std::function<void(co
   });
 }
 
+RecordsRead ForEachTextLine(const std::string& name, const std::function<bool(const std::string& line)>& visit) {
+  bool refused = false;
+  int in = OpenDataFileForReadEx(name, &refused);
+  if (in == 0) return refused ? RecordsRead::Refused : RecordsRead::Missing;
+  std::string line;
+  while (DataFileHasMore(in)) {
+    ReadTextLine(in, line);
+    if (!visit(line)) break;
+  }
+  CloseDataFile(in);
+  return RecordsRead::Read;
+}
+
 std::string FirstRecord(const std::string& name, const std::function<bool(const std::string& record)>& test) {
   std::string found;
   ForEachRecord(name, [&](const std::string& record) {

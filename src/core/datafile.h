@@ -31,6 +31,8 @@ RecordsRead ForEachRecord(const std::string& name, const std::function<bool(cons
 RecordsRead ReadEveryRecord(const std::string& name, const std::function<void(const std::string& record)>& visit);
 // The first non-empty record the test accepts; "" when none does or the file cannot be read.
 std::string FirstRecord(const std::string& name, const std::function<bool(const std::string& record)>& test);
+// The record loop over a plain text file (ReadTextLine): every line, empty ones included.
+RecordsRead ForEachTextLine(const std::string& name, const std::function<bool(const std::string& line)>& visit);
 // Opens both halves of a rewrite: the target for reading, TempFileName for writing. Returns 0
 // with both open (in is 0 for a missing target unless mustExist), or 1 with nothing left open
 // when the target could not be read (a refused one is never written back) or must exist and

@@ -31,14 +31,11 @@ bool EqualIgnoringAz(const std::string& a, const std::string& b) {
 }  // namespace
 
 void LoadPickList(const std::string& file, std::string& text, int& count) {
-  int f = OpenDataFileForRead(file);
-  while (DataFileHasMore(f)) {
-    std::string line;
-    ReadTextLine(f, line);
+  ForEachTextLine(file, [&](const std::string& line) {
     text += line + FieldSeparator;
     ++count;
-  }
-  CloseDataFile(f);
+    return true;
+  });
   size_t b = text.find_first_not_of(FieldSeparator);
   if (b == std::string::npos) text.clear();
   else text = text.substr(b, text.find_last_not_of(FieldSeparator) - b + 1);

@@ -46,20 +46,15 @@ void BuildPickLists() {
   if (!any) return;
   // One pass over the client files collects the values of every missing list.
   std::vector<std::string> values[3];
-  std::string record;
   for (const std::string& file : plat::ListFiles(".", ClientFilePattern)) {
-    int in = OpenDataFileForRead(file);
-    while (DataFileHasMore(in)) {
-      ReadRecord(in, record);
-      if (record.empty()) continue;
+    ReadEveryRecord(file, [&](const std::string& record) {
       char kind = (record[0] >= 'A' && record[0] <= 'Z') ? char(record[0] - 'A' + 'a') : record[0];
       for (int i = 0; i < 3; ++i) {
         if (!missing[i] || kind != Sources[i].kind) continue;
         std::string v = TrimBlanks(GetField(record, Sources[i].field));
         if (v.size() > 3) values[i].push_back(v);
       }
-    }
-    CloseDataFile(in);
+    });
   }
   for (int i = 0; i < 3; ++i) {
     if (!missing[i]) continue;

@@ -41,15 +41,10 @@ std::string PdPageEnd(int flags) {
 void WritePrintLine(int file, const std::string& line) { WriteRecord(file, line.empty() ? std::string(" ") : line); }
 
 int CountPrintPages(const std::string& fileName) {
-  int file = OpenDataFileForRead(fileName);
-  if (!file) return 0;
   int pages = 0;
-  std::string record;
   const std::string pageEnd = D('P');
-  while (DataFileHasMore(file)) {
-    ReadRecord(file, record);
+  ReadEveryRecord(fileName, [&](const std::string& record) {
     if (record.find(pageEnd) != std::string::npos) ++pages;
-  }
-  CloseDataFile(file);
+  });
   return pages;
 }

@@ -37,17 +37,12 @@ std::string Upper(std::string s) {
 
 std::vector<std::string> ReadAboutLines(int flag) {
   std::vector<std::string> lines;
-  int file = OpenDataFileForRead(flag == 1 ? "Distrib.txt" : "About.txt");
-  if (!file) {
-    if (flag == 1) return lines;
-    return {ProductName, std::string("Phone: ") + MakerPhone, std::string("Email: ") + MakerEmail};
-  }
-  std::string line;
-  while ((int)lines.size() < kMaxLines && DataFileHasMore(file)) {
-    ReadTextLine(file, line);
+  RecordsRead read = ForEachTextLine(flag == 1 ? "Distrib.txt" : "About.txt", [&](const std::string& line) {
     lines.push_back(line);
-  }
-  CloseDataFile(file);
+    return (int)lines.size() < kMaxLines;
+  });
+  if (read != RecordsRead::Read && flag != 1)
+    return {ProductName, std::string("Phone: ") + MakerPhone, std::string("Email: ") + MakerEmail};
   return lines;
 }
 

@@ -19,6 +19,7 @@
 #include "shell/mainwindow.h"
 #include "print/printers.h"
 #include "shell/about.h"
+#include "shell/backup.h"
 #include "shell/calculator.h"
 #include "shell/company.h"
 #include "shell/conversiontable.h"
@@ -49,6 +50,10 @@ const Binding kBindings[] = {
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
     {"SpellSetIniFile", [](const Args& a) { SSCE_SetIniFile(a.empty() ? "ssce.ini" : a[0]); }},
     {"ShowAboutBox", [](const Args& a) { ShowAboutBox(Number(a, 0)); }},
+    {"Backup", [](const Args&) { Backup(); }},
+    {"Restore", [](const Args&) { Restore(); }},
+    {"SendBackupFile", [](const Args&) { SendBackupFile(); }},
+    {"AutoBackupSnapshot", [](const Args&) { AutoBackupSnapshot(); }},
     {"ShowConversionTable", [](const Args&) { ShowConversionTable(); }},
     {"CloseConversionTable", [](const Args&) { CloseConversionTable(); }},
     {"RunCalculator", [](const Args&) { RunCalculator(); }},

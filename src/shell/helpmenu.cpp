@@ -11,25 +11,26 @@ std::vector<std::string> g_targets;
 }  // namespace
 
 void BuildHelpMenu(plat::MenuHandle bar) {
-  int file = OpenDataFileForRead("Help.txt");
-  if (!file) return;
-  g_targets.clear();
+  std::vector<std::string> targets;
   plat::MenuHandle help = plat::CreateMenu();
-  std::string line;
-  while (DataFileHasMore(file)) {
-    ReadTextLine(file, line);
+  RecordsRead read = ForEachTextLine("Help.txt", [&](const std::string& line) {
     size_t eq = line.find('=');
     std::string caption = TrimBlanks(line.substr(0, eq));
     std::string target = eq == std::string::npos ? "" : TrimBlanks(line.substr(eq + 1));
-    if (caption.empty()) continue;
+    if (caption.empty()) return true;
     if (caption == "-") {
       plat::AppendMenuSeparator(help);
-      continue;
+      return true;
     }
-    g_targets.push_back(target);
-    plat::AppendMenuItem(help, 1000 + (int)g_targets.size(), caption);
+    targets.push_back(target);
+    plat::AppendMenuItem(help, 1000 + (int)targets.size(), caption);
+    return true;
+  });
+  if (read != RecordsRead::Read) {
+    plat::DestroyMenu(help);
+    return;
   }
-  CloseDataFile(file);
+  g_targets = targets;
   plat::AppendSubMenu(bar, help, "Help");
 }
 

@@ -136,14 +136,15 @@ bool CloseSequence(Hwnd hwnd) {
       return false;
     }
   }
-  if (DataChangedFlag() == "x") {
+  // A backup that did not complete leaves the data unsaved: the question comes again.
+  while (DataChangedFlag() == "x") {
     int answer = ShowMessage("Backup system files?", "ync", ProductName);
-    if (answer == IdYes) {
-      CallCommandHandler("Backup", {});
-    } else if (answer != IdNo) {
+    if (answer == IdNo) break;
+    if (answer != IdYes) {
       ResumeWorker(paused);
       return false;
     }
+    CallCommandHandler("Backup", {});
   }
   int worker = StatementThreadHandle.exchange(0);
   // Releasing does not stop the worker: the 0 above tells it to stop before its next job.

@@ -200,13 +200,13 @@ void AddEntryField(Hwnd dialog, int id, const std::string& label, const std::str
   SetWindowProc(edit, ProcOfKind(info.kind));
 }
 
-int RunEntryDialog(const std::vector<std::string>& labels, std::vector<std::string>& values,
+EntryDialogResult RunEntryDialog(const std::vector<std::string>& labels, std::vector<std::string>& values,
                    const std::string& title, int width, const std::string& extraCaption) {
-  if (labels.empty()) return 2;
+  if (labels.empty()) return EntryCancelled;
   if (values.size() < labels.size()) values.resize(labels.size());
   int first = labels[0].empty() ? 1 : 0;
   int last = static_cast<int>(labels.size()) - 1;
-  if (last < first) return 2;
+  if (last < first) return EntryCancelled;
   int rows = last - first + 1;
 
   std::vector<EntryLabelInfo> info(labels.size());
@@ -257,15 +257,15 @@ int RunEntryDialog(const std::vector<std::string>& labels, std::vector<std::stri
     }
   };
 
-  int result = 0;
+  int result = 0;  // an EntryDialogResult once the dialog ends
   while (result == 0) {
     int cmd = 0;
     WaitDialogCommand(dlg, cmd);
     if (cmd == 2) {
-      result = 2;
+      result = EntryCancelled;
     } else if (cmd == 199 && !extraCaption.empty()) {
       collect(true);
-      result = -1;
+      result = EntryExtra;
     } else if (cmd == 1 && anyEditable) {
       int badField = -1;
       for (int i = first; i <= last && badField < 0; ++i) {
@@ -282,13 +282,13 @@ int RunEntryDialog(const std::vector<std::string>& labels, std::vector<std::stri
         continue;
       }
       collect(false);
-      result = 1;
+      result = EntryOk;
     }
   }
   for (Hwnd c : DialogControls(dlg)) FieldKinds().erase(c);
   DestroyWindow(dlg);
   EndHandMadeModal(owner);
-  return result;
+  return static_cast<EntryDialogResult>(result);
 }
 
 int EditRecordInDialog(const std::string& title, const std::string& labels, std::string& values, int width) {

@@ -17,11 +17,13 @@ void AddEntryField(plat::Hwnd dialog, int id, const std::string& label, const st
 
 // Builds and runs a dialog of one row per label (label i: field id 100 + i; label 0 takes part only
 // when it is not empty). values must be at least as long as labels (it is lengthened when not).
-// Returns 1 after OK (values replaced: trimmed texts, dates as yyyymmdd, months as yyyymm),
-// 2 after Cancel or Escape (values untouched), -1 after the extra button (id 199, shown when
-// extraCaption is not empty; values replaced, dates converted where they parse, nothing checked).
-// Read-only fields give back the value they were given. An empty title means "Brenvale".
-int RunEntryDialog(const std::vector<std::string>& labels, std::vector<std::string>& values,
+// Returns EntryOk after OK (values replaced: trimmed texts, dates as yyyymmdd, months as yyyymm),
+// EntryCancelled after Cancel or Escape (values untouched), EntryExtra after the extra button
+// (id 199, shown when extraCaption is not empty; values replaced, dates converted where they
+// parse, nothing checked). Read-only fields give back the value they were given. An empty title
+// means the product name.
+enum EntryDialogResult { EntryOk = 1, EntryCancelled = 2, EntryExtra = -1 };
+EntryDialogResult RunEntryDialog(const std::vector<std::string>& labels, std::vector<std::string>& values,
                    const std::string& title, int width, const std::string& extraCaption = "");
 
 // The same for labels and values held as record strings (fields joined by 0x86). After OK values

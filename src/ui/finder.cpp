@@ -15,7 +15,7 @@
 
 namespace {
 
-enum FinderIds { SearchBoxId = 101, HeaderId = 102, ListId = 103, AddId = 120 };
+enum FinderIds { SearchBoxId = 101, HeaderId = 102, ListId = 103, AddId = FinderAdded };
 
 int NotAvailableClient(std::string&, int) {
   ShowMessage("This command is not available yet.", "", "", 0);
@@ -88,7 +88,7 @@ std::intptr_t FinderCallback(plat::Hwnd hwnd, unsigned msg, plat::WParam wParam,
   return 0;
 }
 
-int FindRecord(const std::string& kind, std::string& files, std::string& keys, const std::string& title,
+FinderResult FindRecord(const std::string& kind, std::string& files, std::string& keys, const std::string& title,
                int multiSelect, int lastName, std::string* state) {
   char k = kind.empty() ? 'n' : kind[0];
   bool tall = ReadSetting("/scr") == "x";
@@ -216,11 +216,11 @@ int FindRecord(const std::string& kind, std::string& files, std::string& keys, c
         int row = selected.empty() ? plat::ListGetCurSel(list) : selected.front();
         *state = std::to_string(currentKey) + "," + std::to_string(row) + ";" + plat::GetDlgItemText(dlg, SearchBoxId);
       }
-      result = 1;
+      result = FinderOk;
     } else if (cmd == 2) {
       files.clear();
       keys.clear();
-      result = 2;
+      result = FinderCancelled;
     }
   }
 
@@ -241,5 +241,5 @@ int FindRecord(const std::string& kind, std::string& files, std::string& keys, c
     keys.clear();
     if (!clientFile.empty()) g_editVehicle(clientFile, keys, 0);
   }
-  return result;
+  return static_cast<FinderResult>(result);
 }

@@ -15,8 +15,10 @@
 // lastName 1: start with Last Name whatever the kind.
 // state (optional, in/out): "radio id,row index;search text", replayed at the start and written
 //   back after OK.
-// Returns 1 after OK, 2 after Cancel or Escape, 120 after the Add button.
-int FindRecord(const std::string& kind, std::string& files, std::string& keys, const std::string& title,
+// Returns FinderOk after OK, FinderCancelled after Cancel or Escape, FinderAdded after the Add
+// button (the Add button's id).
+enum FinderResult { FinderOk = 1, FinderCancelled = 2, FinderAdded = 120 };
+FinderResult FindRecord(const std::string& kind, std::string& files, std::string& keys, const std::string& title,
                int multiSelect, int lastName, std::string* state = nullptr);
 
 // The rows of a kind under a search key letter ("nfrmio" by radio position), sorted, with the

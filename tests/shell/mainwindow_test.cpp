@@ -25,8 +25,13 @@ struct Call {
 };
 std::vector<Call> g_calls;
 bool g_closeAfterEditClient = false;
+int g_backupsToFail = 0;  // backups that end without completing before one completes
 void Record(const std::string& handler, const std::vector<std::string>& args) {
   g_calls.push_back({handler, args});
+  if (handler == "Backup") {
+    if (g_backupsToFail > 0) --g_backupsToFail;
+    else SetDataChangedFlag("");  // what a completed backup does
+  }
   if (handler == "ExitProgram") ExitProgram();
   if (handler == "EditClient" && g_closeAfterEditClient)
     plat::PostMessage(plat::MainWindowHandle(), plat::WM_CLOSE, 0, 0);
@@ -191,6 +196,9 @@ const std::vector<CloseCase> kCloseCases = {
     {"backup due, Cancel", 0, "x", {2}, {"Backup system files?"}, false, 0, false},
     {"backup due, Yes", 0, "x", {6}, {"Backup system files?", "Thank you for using Brenvale"}, true, 0, true},
     {"backup due, No", 0, "x", {7}, {"Backup system files?", "Thank you for using Brenvale"}, true, 0, false},
+    // A backup that did not complete asks again.
+    {"backup due, Yes but not completed, then No", 0, "x", {6, 7},
+     {"Backup system files?", "Backup system files?", "Thank you for using Brenvale"}, true, 0, true},
     {"statements printing, No", 5, "", {7}, {"Statement print job is still running. Exit anyway?"}, false, 5, false},
     {"statements printing, Yes, backup Cancel", 5, "x", {6, 2},
      {"Statement print job is still running. Exit anyway?", "Backup system files?"}, false, 5, false},
@@ -211,6 +219,7 @@ TEST_F(MainWindowTest, CloseSequenceBranches) {
     messages.clear();
     g_calls.clear();
     messageAnswers = c.answers;
+    g_backupsToFail = c.answers.size() > 1 && c.answers[0] == 6 && c.worker == 0 ? 1 : 0;
     StatementThreadHandle = c.worker;
     SetDataChangedFlag(c.changed);
     TitleColourIndex = 3;
@@ -229,7 +238,9 @@ TEST_F(MainWindowTest, CloseSequenceBranches) {
     if (c.closes) {
       EXPECT_EQ(ReadSetting("/pos"), std::to_string(r.left) + "," + std::to_string(r.top) + "," +
                                          std::to_string(r.right) + "," + std::to_string(r.bottom));
-      EXPECT_EQ(ReadSetting("/bak"), c.changed);
+      // A completed backup leaves nothing unsaved.
+      bool completed = c.backup && c.answers.back() == 6;
+      EXPECT_EQ(ReadSetting("/bak"), completed ? std::string() : std::string(c.changed));
       EXPECT_EQ(ReadSetting("/clr"), "3");
     } else {
       EXPECT_EQ(ReadSetting("/pos"), "");  // nothing saved while the program stays

@@ -22,8 +22,10 @@ void StandInPrograms::Add(const std::string& name, const std::vector<int>& exitC
   s << "#!/bin/sh\n"
     << "log='" << folder_ << "/" << name << ".args'\n"
     << "n=$(grep -c -- '^--run--$' \"$log\" 2>/dev/null || true)\n"
-    << "echo --run-- >> \"$log\"\n"
-    << "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$log\"; done\n"
+    // One write for the whole run, so a test reading meanwhile never sees half of it.
+    << "out='--run--'\n"
+    << "for a in \"$@\"; do out=\"$out\n$a\"; done\n"
+    << "printf '%s\\n' \"$out\" >> \"$log\"\n"
     << "set --";
   for (int c : exitCodes) s << " " << c;
   s << "\nshift $(( n < $# ? n : $# - 1 ))\nexit $1\n";
@@ -42,7 +44,7 @@ std::vector<std::vector<std::string>> StandInPrograms::Runs(const std::string& n
     }
     return runs;
   };
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   auto runs = read();
   while (runs.size() < waitForRuns && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -12,8 +12,9 @@ class StandInPrograms {
   // Adds the program; each run appends its arguments to "<name>.args" (a line "--run--" first)
   // and exits with the codes given, one per run (the last one repeats).
   void Add(const std::string& name, const std::vector<int>& exitCodes = {0});
-  // The runs recorded so far, each the list of its arguments. waitForRuns: wait up to 5 s for at
-  // least that many runs (programs started detached finish on their own).
+  // The runs recorded so far, each the list of its arguments. waitForRuns: wait up to 30 s for at
+  // least that many runs (programs started detached finish on their own; a busy machine can take
+  // seconds to start one).
   std::vector<std::vector<std::string>> Runs(const std::string& name, size_t waitForRuns = 0) const;
 
  private:
