@@ -10,6 +10,7 @@
 
 #include "core/datafile.h"
 #include "core/message.h"
+#include "core/printfile.h"
 #include "core/record.h"
 #include "core/settings.h"
 #include "core/tax.h"
@@ -404,18 +405,8 @@ int PrintDocumentFile(const std::string& fileName, const std::string& title) {
   }
 
   // Pass 1: the page count.
-  const std::string pageEnd = std::string(1, kDirective) + "P";
+  job.pages = CountPrintPages(fileName);
   std::string record;
-  while (DataFileHasMore(file)) {
-    ReadRecord(file, record);
-    if (record.find(pageEnd) != std::string::npos) ++job.pages;
-  }
-  CloseDataFile(file);
-  file = OpenDataFileForRead(fileName);
-  if (!file) {
-    plat::ClosePrinter(job.dc);
-    return PrintNoPrinter;
-  }
 
   bool titled = !title.empty();
   bool cancelled = false;
