@@ -7,6 +7,8 @@
 #include "clients/vehicleeditor.h"
 #include "core/message.h"
 #include "print/printengine.h"
+#include "print/printers.h"
+#include "shell/mainwindow.h"
 #include "ui/finder.h"
 #include "ui/message.h"
 #include "ui/textviewer.h"
@@ -30,4 +32,5 @@ void InstallFeatureHooks() {
   };
   SetClientFeatureHooks(clients);
   SetViewTextWrapper(WrapTextForPrinter);
+  SetPrinterChangedHandler(PaintStatusStrip);
 }
