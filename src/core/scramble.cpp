@@ -157,6 +157,20 @@ BV_INLINE Bytes32 LoadBytes(const unsigned char* p) {
 }
 BV_INLINE void StoreBytes(unsigned char* p, const Bytes32& v) { std::memcpy(p, &v, kWidth); }
 
+}  // namespace
+
+struct UnscrambleConstants {
+  Bytes32 lastOfA, one, shiftAPart, sizeB, sizeAPart, controlEnd;
+};
+
+// The constants of the unscrambling cycle, read from memory: made in registers they cost more
+// instructions than a short record's whole cycle. Not const and not file-local, so that the
+// compiler cannot fold them back into instructions.
+alignas(32) UnscrambleConstants g_unscrambleConstants = {U8(0x7E) + Bytes32{}, U8(1) + Bytes32{},     U8(96 - 1) + Bytes32{},
+                                                    U8(129) + Bytes32{},  U8(129 - 95) + Bytes32{}, U8(0x20) + Bytes32{}};
+
+namespace {
+
 // Cycle on a vector of bytes that are all 0x20 or above.
 template <bool Add>
 BV_INLINE Bytes32 CycleBytes(const Bytes32& b, const Bytes32& r) {
@@ -171,15 +185,16 @@ BV_INLINE Bytes32 CycleBytes(const Bytes32& b, const Bytes32& r) {
   // Shifted by 96 (class A) or 1 (class B), that is exactly when the sign bit is clear: class A
   // x runs from 0x20 - 94 to 0x7E - 1, class B x from 0x7F - 94 to 0xFF - 1 (mod 256).
   typedef signed char Signed32 __attribute__((vector_size(32)));
-  Bytes32 a = (Bytes32)(b <= U8(0x7E));              // class A
+  const UnscrambleConstants& k = g_unscrambleConstants;
+  Bytes32 a = (Bytes32)(b <= k.lastOfA);       // class A
   Bytes32 x = b - r;
-  Bytes32 shift = U8(1) + (a & U8(96 - 1));          // 96 or 1
-  Bytes32 size = U8(129) - (a & U8(129 - 95));       // 95 or 129
-  Bytes32 under = (Bytes32)((Signed32)(x + shift) >= (Signed32)(Bytes32){} );
+  Bytes32 shift = k.one + (a & k.shiftAPart);  // 96 or 1
+  Bytes32 size = k.sizeB - (a & k.sizeAPart);  // 95 or 129
+  Bytes32 under = (Bytes32)((Signed32)(x + shift) >= (Signed32)Bytes32{});
   return x + (under & size);
 }
 
-BV_INLINE Bytes32 ControlBytes(const Bytes32& b) { return (Bytes32)(b < U8(0x20)); }
+BV_INLINE Bytes32 ControlBytes(const Bytes32& b) { return (Bytes32)(b < g_unscrambleConstants.controlEnd); }
 
 BV_INLINE bool AnySet(const Bytes32& m) {
   typedef unsigned long long Words __attribute__((vector_size(32)));
@@ -191,29 +206,43 @@ BV_INLINE bool AnySet(const Bytes32& m) {
 // another buffer (Apart) the vectors are worked out and stored at once and the whole record
 // done again in the rare case; in place they are first only looked at for one, a cheaper pass
 // than the cycle.
+// The rare ways, out of the way of the usual one (whose few registers then need no saving).
+template <bool Add>
+__attribute__((noinline)) void TransformEachByte(const unsigned char* from, unsigned char* to, const unsigned char* off,
+                                                 size_t n) {
+  TransformBytes<Add>(from, to, off, n);
+}
+
+// A short record goes through one vector of a copy padded with blanks (class A).
+template <bool Add>
+__attribute__((noinline)) void TransformShort(const unsigned char* from, unsigned char* to, const unsigned char* off,
+                                              size_t n) {
+  unsigned char buf[kWidth];
+  std::memset(buf, ' ', sizeof buf);
+  std::memcpy(buf, from, n);
+  Bytes32 b = LoadBytes(buf);
+  if (AnySet(ControlBytes(b))) {
+    TransformBytes<Add>(from, to, off, n);
+    return;
+  }
+  StoreBytes(buf, CycleBytes<Add>(b, LoadBytes(off)));
+  std::memcpy(to, buf, n);
+}
+
 template <bool Add, bool Apart>
 BV_INLINE void TransformVectors(const unsigned char* from, unsigned char* to, const unsigned char* off, size_t n) {
   if (n < kWidth) {
-    // A short record goes through one vector of a copy padded with blanks (class A).
-    unsigned char buf[kWidth];
-    std::memset(buf, ' ', sizeof buf);
-    std::memcpy(buf, from, n);
-    Bytes32 b = LoadBytes(buf);
-    if (AnySet(ControlBytes(b))) {
-      TransformBytes<Add>(from, to, off, n);
-      return;
-    }
-    StoreBytes(buf, CycleBytes<Add>(b, LoadBytes(off)));
-    std::memcpy(to, buf, n);
+    TransformShort<Add>(from, to, off, n);
     return;
   }
   size_t lastAt = n - kWidth;
   Bytes32 last = LoadBytes(from + lastAt);
-  Bytes32 control = ControlBytes(last);
+  Bytes32 lowest = last;  // the lowest byte of each lane: below 0x20 there is a control byte
+  auto lower = [](const Bytes32& a, const Bytes32& b) { return a < b ? a : b; };
   if (!Apart) {
-    for (size_t i = 0; i < lastAt; i += kWidth) control |= ControlBytes(LoadBytes(from + i));
-    if (AnySet(control)) {
-      TransformBytes<Add>(from, to, off, n);
+    for (size_t i = 0; i < lastAt; i += kWidth) lowest = lower(lowest, LoadBytes(from + i));
+    if (AnySet(ControlBytes(lowest))) {
+      TransformEachByte<Add>(from, to, off, n);
       return;
     }
   }
@@ -222,11 +251,11 @@ BV_INLINE void TransformVectors(const unsigned char* from, unsigned char* to, co
   last = CycleBytes<Add>(last, LoadBytes(off + lastAt));
   for (size_t i = 0; i < lastAt; i += kWidth) {
     Bytes32 b = LoadBytes(from + i);
-    if (Apart) control |= ControlBytes(b);
+    if (Apart) lowest = lower(lowest, b);
     StoreBytes(to + i, CycleBytes<Add>(b, LoadBytes(off + i)));
   }
   StoreBytes(to + lastAt, last);
-  if (Apart && AnySet(control)) TransformBytes<Add>(from, to, off, n);
+  if (Apart && AnySet(ControlBytes(lowest))) TransformEachByte<Add>(from, to, off, n);
 }
 
 #if defined(__x86_64__)
