@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 
 #include "core/datafile.h"
 #include "core/settings.h"
@@ -274,6 +278,67 @@ BV_CLONES void UnscrambleApart(const unsigned char* from, unsigned char* to, con
   TransformVectors<false, true>(from, to, off, n);
 }
 
+#if defined(__x86_64__)
+// The read path of every scan, written out for AVX2 (its blends and its test of a whole vector
+// save a good part of the instructions of the portable form above, which it otherwise follows).
+#define BV_AVX2 __attribute__((target("avx2"), always_inline)) inline
+BV_AVX2 __m256i Constant(const Bytes32& c) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(&c)); }
+BV_AVX2 __m256i Load(const unsigned char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+struct Avx2Unscramble {
+  __m256i lastOfA, one, shiftA, sizeA, sizeB;
+  BV_AVX2 Avx2Unscramble()
+      : lastOfA(Constant(g_unscrambleConstants.lastOfA)),
+        one(Constant(g_unscrambleConstants.one)),
+        shiftA(_mm256_add_epi8(one, Constant(g_unscrambleConstants.shiftAPart))),
+        sizeA(_mm256_sub_epi8(Constant(g_unscrambleConstants.sizeB), Constant(g_unscrambleConstants.sizeAPart))),
+        sizeB(Constant(g_unscrambleConstants.sizeB)) {}
+  BV_AVX2 __m256i Cycle(__m256i b, __m256i r) const {
+    __m256i a = _mm256_cmpeq_epi8(_mm256_min_epu8(b, lastOfA), b);  // class A
+    __m256i x = _mm256_sub_epi8(b, r);
+    __m256i shifted = _mm256_add_epi8(x, _mm256_blendv_epi8(one, shiftA, a));
+    __m256i size = _mm256_blendv_epi8(sizeB, sizeA, a);
+    // The size goes back on where the shifted value's sign bit is clear.
+    return _mm256_add_epi8(x, _mm256_blendv_epi8(size, _mm256_setzero_si256(), shifted));
+  }
+};
+
+__attribute__((target("avx2"))) void UnscrambleApartAvx2(const unsigned char* from, unsigned char* to,
+                                                         const unsigned char* off, size_t n) {
+  if (n < kWidth) {
+    TransformShort<false>(from, to, off, n);
+    return;
+  }
+  Avx2Unscramble u;
+  size_t lastAt = n - kWidth;
+  __m256i last = Load(from + lastAt);
+  __m256i lowest = last;
+  __m256i lastOut = u.Cycle(last, Load(off + lastAt));
+  for (size_t i = 0; i < lastAt; i += kWidth) {
+    __m256i b = Load(from + i);
+    lowest = _mm256_min_epu8(lowest, b);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), u.Cycle(b, Load(off + i)));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + lastAt), lastOut);
+  __m256i controlTop = _mm256_sub_epi8(Constant(g_unscrambleConstants.controlEnd), u.one);  // 0x1F
+  __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(lowest, controlTop), lowest);
+  if (!_mm256_testz_si256(control, control)) TransformEachByte<false>(from, to, off, n);
+}
+
+using UnscrambleFn = void (*)(const unsigned char*, unsigned char*, const unsigned char*, size_t);
+UnscrambleFn ChooseUnscramble() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? UnscrambleApartAvx2 : UnscrambleApart;
+}
+// Chosen on first use, so that no reader that runs before main finds it unset.
+UnscrambleFn Unscrambler() {
+  static const UnscrambleFn chosen = ChooseUnscramble();
+  return chosen;
+}
+#else
+UnscrambleFn Unscrambler() { return UnscrambleApart; }
+#endif
+
 template <bool Add>
 void Transform(unsigned char* p, size_t n) {
   if (n == 0) return;
@@ -302,7 +367,7 @@ std::string UnscrambledPrefix(const std::string& line, size_t n) {
 void UnscrambleRecordFrom(const char* line, size_t size, std::string& record) {
   record.resize(size);  // clears only what it adds: every byte is written below
   if (size > 0)
-    UnscrambleApart(reinterpret_cast<const unsigned char*>(line), reinterpret_cast<unsigned char*>(record.data()),
+    Unscrambler()(reinterpret_cast<const unsigned char*>(line), reinterpret_cast<unsigned char*>(record.data()),
                     Offsets(size), size);
 }
 
