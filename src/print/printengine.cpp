@@ -242,7 +242,9 @@ bool OpenPrinterDC(plat::PrintDevice*& dc, std::string& printerName, int purpose
     printerName = ReadSetting(key);
     if (printerName.empty()) {
       // The statement worker has no windows of its own: the dialog runs on the interface thread.
-      plat::RunOnUiThread([docket] { SelectPrinter(docket ? 1 : 0); });
+      plat::RunOnUiThread([docket] {
+        if (SelectPrinter(docket ? 1 : 0) && !docket) TellPrinterChanged();
+      });
       printerName = ReadSetting(key);
     }
     if (printerName.empty()) return false;
