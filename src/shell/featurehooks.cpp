@@ -5,6 +5,8 @@
 #include "clients/vehicleeditor.h"
 #include "core/message.h"
 #include "print/printengine.h"
+#include "print/printers.h"
+#include "shell/mainwindow.h"
 #include "ui/finder.h"
 #include "ui/message.h"
 #include "ui/textviewer.h"
@@ -19,4 +21,5 @@ void InstallFeatureHooks() {
   ClientFeatureHooks clients;
   SetClientFeatureHooks(clients);
   SetViewTextWrapper(WrapTextForPrinter);
+  SetPrinterChangedHandler(PaintStatusStrip);
 }

@@ -18,6 +18,7 @@
 #include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
 #include "print/printers.h"
+#include "clients/letters.h"
 #include "shell/about.h"
 #include "shell/backup.h"
 #include "shell/calculator.h"
@@ -50,6 +51,10 @@ const Binding kBindings[] = {
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
     {"SpellSetIniFile", [](const Args& a) { SSCE_SetIniFile(a.empty() ? "ssce.ini" : a[0]); }},
     {"ShowAboutBox", [](const Args& a) { ShowAboutBox(Number(a, 0)); }},
+    {"EditLetter", [](const Args& a) { EditLetter(Text(a, 0), Text(a, 1), Text(a, 2)); }},
+    {"LoadLetter", [](const Args& a) { LoadLetter(Text(a, 0), Text(a, 1)); }},
+    {"PrintLetterhead", [](const Args&) { PrintLetterhead(); }},
+    {"WriteLetterForClient", [](const Args&) { WriteLetterForClient(); }},
     {"Backup", [](const Args&) { Backup(); }},
     {"Restore", [](const Args&) { Restore(); }},
     {"SendBackupFile", [](const Args&) { SendBackupFile(); }},
