@@ -7,8 +7,10 @@
 #include "accounts/ledger_columns.h"
 #include "accounts/ledger_columnview.h"
 #include "accounts/ledger_transfers.h"
+#include "clients/bookingswindow.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
+#include "clients/jobsheet.h"
 #include "clients/modelmatch.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
@@ -98,6 +100,8 @@ const Binding kBindings[] = {
     {"LoadClient", [](const Args&) { LoadClient(); }},
     {"PrintClients", [](const Args&) { PrintClients(); }},
     {"EditMatchModels", [](const Args&) { EditMatchModels(); }},
+    {"ShowBookings", [](const Args&) { ShowBookings(); }},
+    {"PrintJobSheet", [](const Args& a) { PrintJobSheet(Text(a, 0)); }},
 };
 }  // namespace
 
