@@ -4,6 +4,7 @@
 #include "clients/clienthooks.h"
 #include "clients/vehicleeditor.h"
 #include "core/message.h"
+#include "documents/doceditor.h"
 #include "print/printengine.h"
 #include "ui/finder.h"
 #include "ui/message.h"
@@ -17,6 +18,9 @@ void InstallHooks() {
 void InstallFeatureHooks() {
   SetFinderEditors(EditClient, EditVehicle);
   ClientFeatureHooks clients;
+  clients.viewDocument = [](const std::string& clientFile, char, const std::string& number, int mode) {
+    OpenDocumentInEditor(clientFile, number, mode);
+  };
   SetClientFeatureHooks(clients);
   SetViewTextWrapper(WrapTextForPrinter);
 }
