@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   }
   std::printf("clients: %zu, record bytes read: %lld\n", files.size(), bytes);
   std::printf("read every client file:   %9.2f ms\n", readMs);
-  std::printf("RebuildIndexes:           %9.2f ms   ratio %.2f (goal <= 2); listing the files takes %.2f ms of it\n",
+  std::printf("RebuildIndexes:           %9.2f ms   ratio %.2f (goal <= 1.5); listing the files takes %.2f ms of it\n",
               rebuildMs, rebuildMs / readMs, listMs);
 
   long long indexBytes = plat::FileSize(IndexFileName) + plat::FileSize(PaymentIndexFileName) +

@@ -1,8 +1,9 @@
 #include "core/indexfiles.h"
 
+#include <algorithm>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -18,36 +19,56 @@ namespace {
 const std::string Sep(1, FieldSeparator);
 const std::string Seg(1, SegmentSeparator);
 
-// The main part of a record split once into field views, numbered from 1 (the index reads
-// no field beyond 20, so no more are kept).
+// The main part of a record split once into field views, numbered from 1, as far as field
+// upTo (the index reads no field beyond 20, so no more are kept). One pass over the bytes: the
+// fields are short, and a search call per field cost more than the fields themselves.
 struct MainFields {
   static constexpr int Kept = 20;
-  std::string_view fields[Kept + 1];
+  // Plain pairs, left uninitialised: only the first count are ever read, and clearing all of
+  // them for every record was a good part of the split.
+  struct Span {
+    const char* data;
+    size_t size;
+  };
+  Span fields[Kept + 1];
   int count = 0;
 
-  explicit MainFields(const std::string& record) {
-    size_t end = record.find(SegmentSeparator);
-    std::string_view main = std::string_view(record).substr(0, end);
-    size_t p = 0;
-    while (p < main.size() && count < Kept) {
-      size_t q = main.find(FieldSeparator, p);
-      if (q == std::string_view::npos) q = main.size();
-      fields[++count] = main.substr(p, q - p);
+  explicit MainFields(std::string_view record, int upTo = Kept) {
+    if (upTo > Kept) upTo = Kept;
+    const char* p = record.data();
+    const char* end = p + record.size();
+    while (count < upTo) {
+      const char* q = p;
+      while (q < end && *q != FieldSeparator && *q != SegmentSeparator) ++q;
+      fields[++count] = Span{p, static_cast<size_t>(q - p)};
+      if (q == end || *q == SegmentSeparator) break;
       p = q + 1;
     }
   }
-  std::string_view operator[](int n) const { return n <= count ? fields[n] : std::string_view(); }
-  double Value(int n) const {
-    std::string_view f = (*this)[n];
-    if (f.empty()) return 0;
-    return GetFieldValue(std::string(f), 1);
+  std::string_view operator[](int n) const {
+    return n >= 1 && n <= count ? std::string_view(fields[n].data, fields[n].size) : std::string_view();
   }
+  double Value(int n) const { return LeadingValue((*this)[n]); }
 };
 
 void Append(std::string& out, std::string_view v) { out.append(v.data(), v.size()); }
 
-// The scratch files of a rebuild: reserved names ending ".tmp", so start-up removes leftovers.
-std::string ReserveScratchName() { return ChooseTempFileName(); }
+// The three scratch files of a rebuild: reserved names ending ".tmp", so start-up removes
+// leftovers. Drawn by the scratch-name rule from now on, one hundredth of a second apart: the
+// rule alone would wait for the clock to move on between the three, some 20 ms of a rebuild.
+void ReserveScratchNames(std::string (&names)[3]) {
+  plat::LocalTime t = plat::Now();
+  long cs = ((t.hour * 3600L + t.minute * 60L + t.second) * 1000L + t.millisecond) / 10;
+  int k = 0;
+  for (int attempt = 0; k < 3 && attempt < 3000; ++attempt, ++cs) {
+    long day = cs % 8640000;
+    std::string name = ScratchNameAt(int(day / 360000), int(day / 6000 % 60), int(day / 100 % 60), int(day % 100 * 10));
+    int r = plat::ReserveExclusive(name);
+    // An unwritable directory: the writes will report it.
+    if (r == plat::OpenOk || r != plat::OpenRefused) names[k++] = name;
+  }
+  while (k < 3) names[k++] = ChooseTempFileName();
+}
 
 constexpr const char* IndexLockFile = "Index.lck";
 constexpr int IndexLockWaitMs = 5000;
@@ -116,22 +137,74 @@ class ScrambledClientPrefix {
 
 }  // namespace
 
-std::string PartUsageKey(const std::string& line) {
+namespace {
+
+// Appends the usage key of a document line to out (see PartUsageKey).
+void AppendPartUsageKey(std::string_view line, std::string& out) {
   // Only fields 1 and 2 of the line's main part count.
-  std::string_view main = std::string_view(line).substr(0, line.find(SegmentSeparator));
+  std::string_view main = line.substr(0, line.find(SegmentSeparator));
   size_t p = main.find(FieldSeparator);
   std::string_view kind = main.substr(0, p), code;
   if (p != std::string_view::npos) {
     size_t q = main.find(FieldSeparator, p + 1);
     code = main.substr(p + 1, q == std::string_view::npos ? std::string_view::npos : q - p - 1);
   }
-  std::string key;
-  key.reserve(code.size() + 1);
   auto add = [&](char c) {
-    if (c != ' ') key += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    if (c != ' ') out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
   };
   for (char c : code) add(c);
   if (!kind.empty()) add(kind[0]);
+}
+
+// The keys of a client's parts text, each known by where it starts in the text (keys hold no
+// separator, so each runs to the next one): whole-key tests with no string made per key. One
+// set serves every client file of a scan.
+class PartKeys {
+ public:
+  void Clear() {
+    for (uint32_t i : used_) slots_[i] = 0;
+    used_.clear();
+  }
+  // The key that ends the text, starting at pos: true when it is new (and now known).
+  bool Add(const std::string& text, size_t pos) {
+    if ((used_.size() + 1) * 2 > slots_.size()) Grow(text);
+    return Place(text, pos, true);
+  }
+
+ private:
+  static std::string_view KeyAt(const std::string& text, size_t pos) {
+    size_t end = text.find(FieldSeparator, pos);
+    return std::string_view(text).substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+  }
+  bool Place(const std::string& text, size_t pos, bool test) {
+    std::string_view key = KeyAt(text, pos);
+    size_t mask = slots_.size() - 1;
+    for (size_t i = std::hash<std::string_view>()(key) & mask;; i = (i + 1) & mask) {
+      uint32_t s = slots_[i];
+      if (s == 0) {
+        slots_[i] = static_cast<uint32_t>(pos + 1);
+        used_.push_back(static_cast<uint32_t>(i));
+        return true;
+      }
+      if (test && KeyAt(text, s - 1) == key) return false;
+    }
+  }
+  void Grow(const std::string& text) {
+    std::vector<uint32_t> starts;
+    for (uint32_t i : used_) starts.push_back(slots_[i] - 1);
+    slots_.assign(std::max<size_t>(64, slots_.size() * 2), 0);
+    used_.clear();
+    for (uint32_t p : starts) Place(text, p, false);
+  }
+  std::vector<uint32_t> slots_;  // start + 1 of a key, 0 for none; a power of two long
+  std::vector<uint32_t> used_;   // the slots in use
+};
+
+}  // namespace
+
+std::string PartUsageKey(const std::string& line) {
+  std::string key;
+  AppendPartUsageKey(line, key);
   return key;
 }
 
@@ -159,8 +232,12 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
   if (refused) return 1;
   double balance = 0;
   bool haveClient = false;
-  std::string clientName, paymentSegments, record;
-  std::unordered_set<std::string> partKeys;  // the keys in parts, for whole-key tests
+  std::string clientName;
+  // Kept from one client file to the next: a rebuild scans thousands.
+  thread_local std::string record, paymentSegments;
+  thread_local PartKeys partKeys;
+  paymentSegments.clear();
+  partKeys.Clear();
   while (DataFileHasMore(in)) {
     ReadRecord(in, record);
     if (record.empty()) continue;
@@ -168,7 +245,7 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
     switch (kind) {
       case ClientKind:
       case DeletedClientKind: {
-        MainFields f(record);
+        MainFields f(record, ClientStreet);
         index += Seg;
         Append(index, f[ClientSurname]);
         index += Sep;
@@ -184,7 +261,7 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
       }
       case VehicleKind:
       case DeletedVehicleKind: {
-        MainFields f(record);
+        MainFields f(record, VehRegoInspection);
         index += Seg;
         Append(index, f[VehRego]);
         index += Sep;
@@ -206,7 +283,7 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
       case WorkOrderKind:
       case QuoteKind:
       case TaxAdjustmentKind: {
-        MainFields f(record);
+        MainFields f(record, DocWorkOrderNumber);
         index += Seg;
         index += kind;
         Append(index, f[DocNumber]);
@@ -225,9 +302,12 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
           if (p != std::string::npos) p = record.find(SegmentSeparator, p + 1);
           while (p != std::string::npos) {
             size_t q = record.find(SegmentSeparator, p + 1);
-            std::string line = record.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1);
-            std::string key = PartUsageKey(line);
-            if (partKeys.insert(key).second) parts += Sep + key;
+            std::string_view line = std::string_view(record).substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1);
+            // The key is put in place and taken back when the text holds it already.
+            size_t before = parts.size();
+            parts += FieldSeparator;
+            AppendPartUsageKey(line, parts);
+            if (!partKeys.Add(parts, before + 1)) parts.resize(before);
             p = q;
           }
         } else if (kind == TaxAdjustmentKind) {
@@ -236,12 +316,12 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
         break;
       }
       case InitialAccountKind: {
-        MainFields f(record);
+        MainFields f(record, AccountCurrent);
         for (int k = AccountAged120; k <= AccountCurrent; ++k) balance += f.Value(k);
         break;
       }
       case PaymentKind: {
-        MainFields f(record);
+        MainFields f(record, PayDepositNumber);
         double sum = 0;
         for (int k = PayAged120; k <= PayCurrent; ++k) sum += f.Value(k);
         balance -= sum;
@@ -333,10 +413,8 @@ void RebuildIndexes(IndexProgressFn progress) {
   std::string scratch[3];
   int out[3] = {0, 0, 0};
   IndexFilesLock lock;
-  for (int i = 0; i < 3; ++i) {
-    scratch[i] = ReserveScratchName();
-    out[i] = OpenDataFileForWrite(scratch[i]);
-  }
+  ReserveScratchNames(scratch);
+  for (int i = 0; i < 3; ++i) out[i] = OpenDataFileForWrite(scratch[i]);
   if (out[0] == 0 || out[1] == 0 || out[2] == 0) {
     for (int i = 0; i < 3; ++i) {
       CloseDataFile(out[i]);
@@ -353,6 +431,8 @@ void RebuildIndexes(IndexProgressFn progress) {
       if (!lines[i].empty()) WriteRecord(out[i], lines[i]);
   }
   for (int i = 0; i < 3; ++i) CloseDataFile(out[i]);
+  // All three go to the disk together; each commit's sync then finds its file mostly written.
+  for (int i = 0; i < 3; ++i) plat::StartWriteBack(scratch[i]);
   if (progress && !files.empty()) progress(-3, "");
   for (int i = 0; i < 3; ++i) {
     // The rebuild replaces whatever the file holds, so the commit is measured against the file

@@ -30,7 +30,7 @@ std::string GetField(const std::string& record, int n) {
 
 double GetFieldValue(const std::string& record, int n) { return LeadingValue(GetField(record, n)); }
 
-double LeadingValue(const std::string& f) {
+double LeadingValue(std::string_view f) {
   size_t i = 0;
   while (i < f.size() && (f[i] == ' ' || f[i] == '\t')) ++i;
   size_t start = i;

@@ -1,6 +1,7 @@
 // Record strings: one line of single-byte text, fields separated by 0x86, segments by 0x87.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr char FieldSeparator = '\x86';
@@ -15,7 +16,7 @@ std::string GetField(const std::string& record, int n);
 double GetFieldValue(const std::string& record, int n);
 // The number at the start of a text, read the same whatever the locale; 0 when there is none.
 // Every stored number is read through this or GetFieldValue, never through atof or strtod.
-double LeadingValue(const std::string& text);
+double LeadingValue(std::string_view text);
 std::string GetFields(const std::string& record, int first, int count);
 void SplitRecord(const std::string& record, FieldArray& fields);
 // Each field is cleaned by FieldText first, so no field can add fields, segments or lines.

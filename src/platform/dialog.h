@@ -131,6 +131,8 @@ void SetEditLimit(Hwnd edit, int characters);  // the most characters the user c
 // List boxes (also plain lists). Item texts are kept whole (hidden parts included).
 int ListAddItem(Hwnd list, const std::string& text);  // returns the index
 int ListInsertItem(Hwnd list, int index, const std::string& text);
+// Appends texts[first..] in one step (a list of thousands of rows fills at once).
+void ListAddItems(Hwnd list, const std::vector<std::string>& texts, size_t first = 0);
 void ListDeleteItem(Hwnd list, int index);
 void ListReset(Hwnd list);
 int ListCount(Hwnd list);

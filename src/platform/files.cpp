@@ -541,6 +541,14 @@ int ReplaceFile(const std::string& scratch, const std::string& target, const Fil
   return r;
 }
 
+void StartWriteBack(const std::string& path) {
+  int fd = ::open(ResolveName(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return;
+  // Only a hint: the sync of the replace still decides.
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::close(fd);
+}
+
 bool CloseFile(int fd) {
   if (fd < 0) return true;
   std::unique_ptr<FdState> s = Unregister(fd);

@@ -66,6 +66,9 @@ int DeleteFileIfSame(const std::string& path, const FileIdentity& expected);
 int ReplaceFile(const std::string& scratch, const std::string& target, const FileIdentity* expected = nullptr);
 // Writes are buffered; false when any write to the file (or its close) failed.
 bool CloseFile(int fd);
+// Starts writing a closed file's data to the disk and returns at once: a later sync of it, as
+// the replace makes, then waits less, and several files started together are written together.
+void StartWriteBack(const std::string& path);
 
 // Byte-exact line I/O on descriptors opened above. ReadLine splits at LF and strips one CR;
 // returns false at the end of the file (a last line without CR LF is still returned).

@@ -10,6 +10,7 @@
 
 #include "core/datafile.h"
 #include "core/message.h"
+#include "core/printfile.h"
 #include "core/record.h"
 #include "core/settings.h"
 #include "core/tax.h"
@@ -241,7 +242,9 @@ bool OpenPrinterDC(plat::PrintDevice*& dc, std::string& printerName, int purpose
     printerName = ReadSetting(key);
     if (printerName.empty()) {
       // The statement worker has no windows of its own: the dialog runs on the interface thread.
-      plat::RunOnUiThread([docket] { SelectPrinter(docket ? 1 : 0); });
+      plat::RunOnUiThread([docket] {
+        if (SelectPrinter(docket ? 1 : 0) && !docket) TellPrinterChanged();
+      });
       printerName = ReadSetting(key);
     }
     if (printerName.empty()) return false;
@@ -404,18 +407,8 @@ int PrintDocumentFile(const std::string& fileName, const std::string& title) {
   }
 
   // Pass 1: the page count.
-  const std::string pageEnd = std::string(1, kDirective) + "P";
+  job.pages = CountPrintPages(fileName);
   std::string record;
-  while (DataFileHasMore(file)) {
-    ReadRecord(file, record);
-    if (record.find(pageEnd) != std::string::npos) ++job.pages;
-  }
-  CloseDataFile(file);
-  file = OpenDataFileForRead(fileName);
-  if (!file) {
-    plat::ClosePrinter(job.dc);
-    return PrintNoPrinter;
-  }
 
   bool titled = !title.empty();
   bool cancelled = false;

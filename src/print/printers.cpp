@@ -34,7 +34,15 @@ std::vector<std::string> SortedPrinters() {
   return names;
 }
 
+PrinterChangedHandler g_printerChanged = nullptr;
+
 }  // namespace
+
+void SetPrinterChangedHandler(PrinterChangedHandler handler) { g_printerChanged = handler; }
+
+void TellPrinterChanged() {
+  if (g_printerChanged) g_printerChanged();
+}
 
 void ListPrinters(int& count, std::string& list) {
   count = 0;

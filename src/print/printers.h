@@ -13,6 +13,12 @@ void ListPrinters(int& count, std::string& list);
 // the chosen printer differs from the one stored before: the caller repaints what shows it (the
 // main window's status strip shows the default printer).
 bool SelectPrinter(int docket);
+// Printing asks for the printer itself when none is set (OpenPrinterDC), with no caller of the
+// shell's to repaint what shows it: it tells the handler, which the shell installs.
+using PrinterChangedHandler = void (*)();
+void SetPrinterChangedHandler(PrinterChangedHandler handler);
+// Calls the handler (nothing while none is installed).
+void TellPrinterChanged();
 std::intptr_t PrinterDialogCallback(plat::Hwnd hwnd, unsigned msg, plat::WParam wParam, plat::LParam lParam);
 // Once at start-up, before the main window is first painted: stores the system default in an
 // empty "/prn".

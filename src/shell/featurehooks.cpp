@@ -6,6 +6,8 @@
 #include "core/message.h"
 #include "documents/doceditor.h"
 #include "print/printengine.h"
+#include "print/printers.h"
+#include "shell/mainwindow.h"
 #include "ui/finder.h"
 #include "ui/message.h"
 #include "ui/textviewer.h"
@@ -23,4 +25,5 @@ void InstallFeatureHooks() {
   };
   SetClientFeatureHooks(clients);
   SetViewTextWrapper(WrapTextForPrinter);
+  SetPrinterChangedHandler(PaintStatusStrip);
 }

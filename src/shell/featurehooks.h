@@ -9,5 +9,6 @@
 // features' hooks.
 void InstallHooks();
 // The features' hooks alone: the finder's Add buttons, the client features' documents and
-// accounts, View Text's printer wrapping. Tests of the shell install these and keep their own message handler.
+// accounts, View Text's printer wrapping, the status strip repainted when printing chose the
+// default printer. Tests of the shell install these and keep their own message handler.
 void InstallFeatureHooks();

@@ -175,8 +175,11 @@ void LayoutListRow(const std::string& text, int x, int y, const std::string& col
 }
 
 std::vector<std::string> ListRowCellTexts(const std::string& text, const std::string& columns) {
+  return ListRowCellTexts(text, ParseColumnLayout(columns));
+}
+
+std::vector<std::string> ListRowCellTexts(const std::string& text, const ColumnLayout& cs) {
   std::vector<std::string> out;
-  ColumnLayout cs = ParseColumnLayout(columns);
   unsigned int colour = ListBlackText;
   FieldArray fields;
   PrepareRow(text, cs, colour, fields);
@@ -293,7 +296,7 @@ plat::Hwnd AddHeaderLabel(plat::Hwnd dlg, int id, const std::string& header, int
 void FillListRows(plat::Hwnd list, const std::vector<std::string>& rows) {
   plat::ListSetRedraw(list, false);
   plat::ListReset(list);
-  for (const std::string& row : rows) plat::ListAddItem(list, row);
+  plat::ListAddItems(list, rows);
   if (!rows.empty()) plat::ListSetCurSel(list, 0);
   plat::ListSetRedraw(list, true);
 }
@@ -313,7 +316,7 @@ plat::Hwnd AddOwnerDrawList(plat::Hwnd dlg, int id, const std::vector<std::strin
   if (list == 0) return 0;
   plat::ListSetItemHeight(list, ListRowHeight);
   plat::ListSetRedraw(list, false);
-  for (size_t i = 1; i < items.size(); i++) plat::ListAddItem(list, items[i]);
+  plat::ListAddItems(list, items, 1);
   if (items.size() > 1) plat::ListSetCurSel(list, 0);
   plat::ListSetRedraw(list, true);
   plat::SetWindowProc(list, ListBoxKeyProc);

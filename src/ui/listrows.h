@@ -60,6 +60,8 @@ void LayoutListRow(const std::string& text, int x, int y, const std::string& col
 
 // The cell texts as shown, unshortened (the type-ahead of the pickers searches the first one).
 std::vector<std::string> ListRowCellTexts(const std::string& text, const std::string& columns);
+// The same with the layout parsed once (a search over thousands of rows).
+std::vector<std::string> ListRowCellTexts(const std::string& text, const ColumnLayout& layout);
 
 // Background and text colour of an owner-drawn item: row is zero-based; header for the label.
 unsigned int ListRowBackground(int row, bool selected, bool header);

@@ -85,8 +85,9 @@ namespace {
 std::vector<std::string> FoldedFirstColumns(const std::vector<std::string>& rows, const std::string& columns) {
   std::vector<std::string> folded;
   folded.reserve(rows.size());
+  ColumnLayout layout = ParseColumnLayout(columns);
   for (const std::string& row : rows) {
-    std::vector<std::string> cells = ListRowCellTexts(row, columns);
+    std::vector<std::string> cells = ListRowCellTexts(row, layout);
     folded.push_back(SearchFold(cells.empty() ? std::string() : cells[0]));
   }
   return folded;

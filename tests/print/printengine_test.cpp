@@ -3,6 +3,7 @@
 // measures every character as half the font's height (50 units in its default font).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "core/tax.h"
 #include "platform/print.h"
 #include "print/printengine.h"
+#include "print/printers.h"
 #include "support/uitest_fixture.h"
 #include "platform/uitest.h"
+#include "ui/metrics.h"
 #include "ui/progress.h"
 
 namespace {
@@ -243,6 +246,36 @@ TEST_F(PrintEngineTest, PrinterNotRespondingRetryThenCancel) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].text.find("Utilities -> Envelope Setup"), std::string::npos);
   EXPECT_EQ(name, kPrinter);
+}
+
+int g_printerChanges = 0;
+void CountPrinterChange() { ++g_printerChanges; }
+
+TEST_F(PrintEngineTest, APrinterChosenWhilePrintingIsToldForTheDefaultPrinterOnly) {
+  SetPrinterChangedHandler(CountPrinterChange);
+  std::vector<std::string> names = plat::ListPrinters();
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return CollateTexts(a, b) < 0; });
+  int option = 101 + int(std::find(names.begin(), names.end(), kPrinter) - names.begin());
+  for (int docket : {0, 1}) {
+    SCOPED_TRACE(docket);
+    const char* key = docket ? "/prd" : "/prn";
+    const char* title = docket ? "Select Docket Printer" : "Select Default Printer";
+    WriteSetting(key, "");
+    DocketPrinterFlag = docket;
+    g_printerChanges = 0;
+    plat::uitest::Focus(option, title);
+    plat::uitest::PressKey(plat::VK_SPACE, false, false, title);
+    plat::uitest::Click(1, title);
+    plat::PrintDevice* dc = nullptr;
+    std::string name;
+    ASSERT_TRUE(OpenPrinterDC(dc, name, 0));
+    plat::ClosePrinter(dc);
+    EXPECT_EQ(name, kPrinter);
+    EXPECT_EQ(ReadSetting(key), kPrinter);
+    EXPECT_EQ(g_printerChanges, docket ? 0 : 1);
+  }
+  SetPrinterChangedHandler(nullptr);
 }
 
 TEST_F(PrintEngineTest, ARefusedStepIsAFailedJobNotAPrintedOne) {

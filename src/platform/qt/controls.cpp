@@ -253,6 +253,20 @@ int ListInsertItem(Hwnd list, int index, const std::string& text) {
   return index;
 }
 
+void ListAddItems(Hwnd list, const std::vector<std::string>& texts, size_t first) {
+  QListWidget* l = List(list);
+  WinRec* r = Rec(list);
+  if (!l || first >= texts.size()) return;
+  Quiet quiet;
+  // One insertion for the lot: the view lays itself out once, not once per row.
+  QStringList shown;
+  shown.reserve(static_cast<qsizetype>(texts.size() - first));
+  bool plain = (r->style & CsPlainList) != 0;
+  for (size_t i = first; i < texts.size(); ++i) shown.append(plain ? ToQ(texts[i]) : QString());
+  l->insertItems(l->count(), shown);
+  r->items.insert(r->items.end(), texts.begin() + static_cast<std::ptrdiff_t>(first), texts.end());
+}
+
 void ListDeleteItem(Hwnd list, int index) {
   QListWidget* l = List(list);
   WinRec* r = Rec(list);
