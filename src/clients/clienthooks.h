@@ -16,6 +16,9 @@ struct ClientFeatureHooks {
   // Prints the listed invoices (client files and numbers, each joined by 0x86); 0 when printed.
   // Not installed: "not available yet" and 1.
   int (*printInvoices)(const std::string& clientFiles, const std::string& numbers) = nullptr;
+  // A new work order of the client file for the vehicle (the client record without its kind
+  // letter): the work order's header, then the document editor. Not installed: "not available yet".
+  void (*newWorkOrder)(const std::string& clientFile, const std::string& clientRecord, const std::string& rego) = nullptr;
 };
 
 void SetClientFeatureHooks(const ClientFeatureHooks& hooks);

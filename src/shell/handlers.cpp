@@ -6,8 +6,10 @@
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columns.h"
 #include "accounts/ledger_transfers.h"
+#include "clients/bookingswindow.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
+#include "clients/jobsheet.h"
 #include "clients/modelmatch.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
@@ -18,6 +20,7 @@
 #include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
 #include "print/printers.h"
+#include "clients/letters.h"
 #include "shell/about.h"
 #include "shell/backup.h"
 #include "shell/calculator.h"
@@ -50,6 +53,10 @@ const Binding kBindings[] = {
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
     {"SpellSetIniFile", [](const Args& a) { SSCE_SetIniFile(a.empty() ? "ssce.ini" : a[0]); }},
     {"ShowAboutBox", [](const Args& a) { ShowAboutBox(Number(a, 0)); }},
+    {"EditLetter", [](const Args& a) { EditLetter(Text(a, 0), Text(a, 1), Text(a, 2)); }},
+    {"LoadLetter", [](const Args& a) { LoadLetter(Text(a, 0), Text(a, 1)); }},
+    {"PrintLetterhead", [](const Args&) { PrintLetterhead(); }},
+    {"WriteLetterForClient", [](const Args&) { WriteLetterForClient(); }},
     {"Backup", [](const Args&) { Backup(); }},
     {"Restore", [](const Args&) { Restore(); }},
     {"SendBackupFile", [](const Args&) { SendBackupFile(); }},
@@ -98,6 +105,8 @@ const Binding kBindings[] = {
     {"ViewInvoices", [](const Args&) { ViewInvoices(); }},
     {"NewTaxAdjustment", [](const Args&) { NewTaxAdjustment(); }},
     {"LoadTaxAdjustment", [](const Args&) { LoadTaxAdjustment(); }},
+    {"ShowBookings", [](const Args&) { ShowBookings(); }},
+    {"PrintJobSheet", [](const Args& a) { PrintJobSheet(Text(a, 0)); }},
 };
 }  // namespace
 
