@@ -1,5 +1,7 @@
 #include "shell/featurehooks.h"
 
+#include "accounts/payment_dialogs.h"
+#include "accounts/payments_store.h"
 #include "clients/clienteditor.h"
 #include "clients/clienthooks.h"
 #include "clients/vehicleeditor.h"
@@ -22,6 +24,15 @@ void InstallFeatureHooks() {
   ClientFeatureHooks clients;
   clients.viewDocument = [](const std::string& clientFile, char, const std::string& number, int mode) {
     OpenDocumentInEditor(clientFile, number, mode);
+  };
+  clients.editPayment = [](const std::string& clientFile, const std::string& payment) {
+    // The client's record list holds reverse credits among its payments.
+    if (PaymentTotal(payment) < 0) {
+      EditReverseCredit(clientFile, payment);
+      return;
+    }
+    bool receipt = false;
+    EditPayment(clientFile, payment, receipt);
   };
   SetClientFeatureHooks(clients);
   SetViewTextWrapper(WrapTextForPrinter);

@@ -6,6 +6,7 @@
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columns.h"
 #include "accounts/ledger_transfers.h"
+#include "accounts/payment_dialogs.h"
 #include "clients/bookingswindow.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
@@ -68,6 +69,9 @@ const Binding kBindings[] = {
     {"NewLedgerTransfer", [](const Args& a) { NewLedgerTransfer(Text(a, 0), Number(a, 1)); }},
     {"EditLedgerTransfer", [](const Args& a) { EditLedgerTransfer(Text(a, 0), Number(a, 1)); }},
     {"MoveLedgerEntryColumn", [](const Args&) { MoveLedgerEntryColumn(); }},
+    {"NewPayments", [](const Args&) { NewPayments(); }},
+    {"LoadPaymentOrReverseCredit", [](const Args& a) { LoadPaymentOrReverseCredit(Number(a, 0)); }},
+    {"EditReverseCredit", [](const Args& a) { EditReverseCredit(Text(a, 0), Text(a, 1)); }},
     {"EditPart", [](const Args& a) {
        std::string record = a.empty() ? "" : a[0];
        EditPart(record, Number(a, 1));
