@@ -5,6 +5,7 @@
 
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columns.h"
+#include "accounts/ledger_columnview.h"
 #include "accounts/ledger_transfers.h"
 #include "accounts/payment_dialogs.h"
 #include "clients/bookingswindow.h"
@@ -95,6 +96,7 @@ const Binding kBindings[] = {
     {"EditLedgerColumn", [](const Args& a) { EditLedgerColumn(Number(a, 0)); }},
     {"MoveLedgerColumn", [](const Args&) { MoveLedgerColumn(); }},
     {"DeleteLedgerColumn", [](const Args& a) { DeleteLedgerColumn(Number(a, 0)); }},
+    {"ViewLedgerColumn", [](const Args& a) { ViewLedgerColumn(Number(a, 0)); }},
     {"EditClient", [](const Args& a) {
        std::string file = a.empty() ? "" : a[0];
        EditClient(file, Number(a, 1));
