@@ -15,6 +15,7 @@
 #include "clients/modelmatch.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
+#include "documents/docmenu.h"
 #include "documents/kits.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
@@ -104,6 +105,12 @@ const Binding kBindings[] = {
     {"LoadClient", [](const Args&) { LoadClient(); }},
     {"PrintClients", [](const Args&) { PrintClients(); }},
     {"EditMatchModels", [](const Args&) { EditMatchModels(); }},
+    {"NewDocumentForClient", [](const Args& a) { NewDocumentForClient(Number(a, 0)); }},
+    {"NewDocumentForVehicle", [](const Args& a) { NewDocumentForVehicle(Number(a, 0)); }},
+    {"LoadWorkOrderOrQuote", [](const Args& a) { LoadWorkOrderOrQuote(Number(a, 0)); }},
+    {"ViewInvoices", [](const Args&) { ViewInvoices(); }},
+    {"NewTaxAdjustment", [](const Args&) { NewTaxAdjustment(); }},
+    {"LoadTaxAdjustment", [](const Args&) { LoadTaxAdjustment(); }},
     {"ShowBookings", [](const Args&) { ShowBookings(); }},
     {"PrintJobSheet", [](const Args& a) { PrintJobSheet(Text(a, 0)); }},
 };
