@@ -5,6 +5,7 @@
 
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columns.h"
+#include "accounts/ledger_columnview.h"
 #include "accounts/ledger_transfers.h"
 #include "accounts/payment_dialogs.h"
 #include "clients/bookingswindow.h"
@@ -14,6 +15,7 @@
 #include "clients/modelmatch.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
+#include "documents/docmenu.h"
 #include "documents/kits.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
@@ -95,6 +97,7 @@ const Binding kBindings[] = {
     {"EditLedgerColumn", [](const Args& a) { EditLedgerColumn(Number(a, 0)); }},
     {"MoveLedgerColumn", [](const Args&) { MoveLedgerColumn(); }},
     {"DeleteLedgerColumn", [](const Args& a) { DeleteLedgerColumn(Number(a, 0)); }},
+    {"ViewLedgerColumn", [](const Args& a) { ViewLedgerColumn(Number(a, 0)); }},
     {"EditClient", [](const Args& a) {
        std::string file = a.empty() ? "" : a[0];
        EditClient(file, Number(a, 1));
@@ -102,6 +105,12 @@ const Binding kBindings[] = {
     {"LoadClient", [](const Args&) { LoadClient(); }},
     {"PrintClients", [](const Args&) { PrintClients(); }},
     {"EditMatchModels", [](const Args&) { EditMatchModels(); }},
+    {"NewDocumentForClient", [](const Args& a) { NewDocumentForClient(Number(a, 0)); }},
+    {"NewDocumentForVehicle", [](const Args& a) { NewDocumentForVehicle(Number(a, 0)); }},
+    {"LoadWorkOrderOrQuote", [](const Args& a) { LoadWorkOrderOrQuote(Number(a, 0)); }},
+    {"ViewInvoices", [](const Args&) { ViewInvoices(); }},
+    {"NewTaxAdjustment", [](const Args&) { NewTaxAdjustment(); }},
+    {"LoadTaxAdjustment", [](const Args&) { LoadTaxAdjustment(); }},
     {"ShowBookings", [](const Args&) { ShowBookings(); }},
     {"PrintJobSheet", [](const Args& a) { PrintJobSheet(Text(a, 0)); }},
 };

@@ -86,7 +86,10 @@ class PaymentDialogTest : public UiTest {
     std::vector<std::string> out;
     for (const std::string& f : files) {
       std::string path = f.find('/') == std::string::npos ? homeDir + "/pdf/" + f : f;
-      out.push_back(PdfText(path));
+      int pages = PageCount(path);
+      std::string text;
+      for (int page = 1; page <= pages; ++page) text += PageText(path, page);
+      out.push_back(text);
     }
     return out;
   }

@@ -361,4 +361,66 @@ TEST_F(BookingsWindowTest, WorkOrderNeedsARegoAndAKnownVehicle) {
   EXPECT_EQ(GetField(rows[3], 6), "Toyota");
 }
 
+TEST_F(BookingsWindowTest, GetClientFillsTheBookingFromTheClient) {
+  WriteRecords("1001.wsc", {"nBrown" + S + "Ann" + S + S + S + S + S + S + S + S + S + "5550001" + S + "0400999888",
+                            "a20240101"});
+  UpdateClientIndexes("1001.wsc");
+  ut::Click(111, "Bookings");
+  ut::Click(204, "New Booking");
+  ut::PickRow(103, 0, "Select Client");
+  ut::Click(1, "Select Client");
+  static std::string surname, phone;
+  auto read = [] {
+    surname = plat::GetDlgItemText(plat::InnermostDialog(), 101);
+    phone = plat::GetDlgItemText(plat::InnermostDialog(), 103);
+  };
+  At(&read, "New Booking");
+  ut::Click(1, "New Booking");
+  ut::Click(2, "Bookings");
+  ShowBookings();
+  EXPECT_EQ(surname, "Brown");
+  EXPECT_EQ(phone, "5550001");
+  FieldArray f{"", "20240315", "Brown", "Ann", "5550001", "0400999888"};
+  EXPECT_EQ(ReadRecords(BookingFile), (std::vector<std::string>{"b" + JoinRecord(f)}));
+}
+
+// A booking whose vehicle is not on file and whose client is not known: Work Order asks for the
+// owner first; cancelling that ends the command without a work order.
+TEST_F(BookingsWindowTest, WorkOrderForAnUnknownVehicleAsksForItsOwner) {
+  WriteRecords(BookingFile, {"b" + Booking("20240315", "New", "", "NEW1")});
+  WriteRecords("1001.wsc", {"nSomeone", "a20240101"});
+  UpdateClientIndexes("1001.wsc");
+  static bool workOrder = false;
+  ClientFeatureHooks hooks;
+  hooks.newWorkOrder = [](const std::string&, const std::string&, const std::string&) { workOrder = true; };
+  SetClientFeatureHooks(hooks);
+  messageAnswers = {6};
+  ut::Click(116, "Bookings");
+  ut::PressKey(plat::VK_ESCAPE, false, false, "Select Client for New Vehicle");
+  ut::Click(2, "Bookings");
+  ShowBookings();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(workOrder);
+}
+
+TEST_F(BookingsWindowTest, MoveRefusesABookedUpDayAndMovesToAnother) {
+  WriteRecords(BookingFile, {"b" + Booking("20240315", "Mover", "  9:00 AM"), "x20240318"});
+  auto to18 = [] { plat::SetDlgItemText(plat::InnermostDialog(), 101, "18/3/2024"); };
+  auto to20 = [] { plat::SetDlgItemText(plat::InnermostDialog(), 101, "20/3/2024"); };
+  ut::Click(113, "Bookings");
+  At(&to18, "Booking Entry Date");
+  ut::Click(1, "Booking Entry Date");
+  At(&to20, "Booking Entry Date");
+  ut::Click(1, "Booking Entry Date");
+  static std::vector<std::string> rows;
+  auto read = [] { rows = Rows(); };
+  At(&read, "Bookings");
+  ut::Click(2, "Bookings");
+  ShowBookings();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Target day is Booked up");
+  EXPECT_EQ(rows, (std::vector<std::string>{""}));
+  EXPECT_EQ(ReadRecords(BookingFile), (std::vector<std::string>{"b" + Booking("20240320", "Mover", "  9:00 AM"), "x20240318"}));
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/print.h"
 #include "platform/uitest.h"
 #include "print/printengine.h"
+#include "support/pdftext.h"
 #include "support/records.h"
 #include "support/uitest_fixture.h"
 #include "ui/metrics.h"
@@ -25,27 +26,6 @@
 namespace {
 
 namespace ut = plat::uitest;
-
-std::string RunTool(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  pclose(pipe);
-  return out;
-}
-
-int PageCount(const std::string& pdf) {
-  std::string info = RunTool("pdfinfo '" + pdf + "'");
-  size_t at = info.find("Pages:");
-  return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
-}
-
-std::string PageText(const std::string& pdf, int page) {
-  return RunTool("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -");
-}
 
 int Count(const std::string& text, const std::string& what) {
   int n = 0;

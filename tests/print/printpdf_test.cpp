@@ -20,10 +20,6 @@ namespace {
 
 const std::string P(1, '\x86');
 
-std::string PageText(const std::string& pdf, int page) {
-  return PdfText(pdf, page);
-}
-
 class PdfPrintTest : public UiTest {
  protected:
   void SetUp() override {

@@ -1,10 +1,10 @@
-// Reading printed jobs back: the PDF printer's files through poppler's command-line tools.
+// Reading back a job of the PDF printer with poppler's tools.
 #pragma once
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-// The standard output of a shell command (the tools are called with quoted file names).
+// The output of a shell command.
 inline std::string RunTool(const std::string& command) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");
@@ -16,8 +16,14 @@ inline std::string RunTool(const std::string& command) {
   return out;
 }
 
-// The text of a PDF (all pages, or page from..to) laid out as printed.
-inline std::string PdfText(const std::string& pdf, int from = 0, int to = 0) {
-  std::string range = from > 0 ? " -f " + std::to_string(from) + " -l " + std::to_string(to > 0 ? to : from) : "";
-  return RunTool("pdftotext -layout" + range + " '" + pdf + "' -");
+// The text of one page (from 1), laid out as on the page.
+inline std::string PageText(const std::string& pdf, int page) {
+  return RunTool("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -");
+}
+
+// The number of pages, 0 when the file cannot be read.
+inline int PageCount(const std::string& pdf) {
+  std::string info = RunTool("pdfinfo '" + pdf + "'");
+  size_t at = info.find("Pages:");
+  return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
 }
