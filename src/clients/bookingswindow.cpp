@@ -296,7 +296,8 @@ void WorkOrder() {
   FieldArray refreshed{"", b[1], GetField(client, 1), GetField(client, 2), GetField(client, 11), GetField(client, 12),
                        GetField(vehicle, 1), GetField(vehicle, 2), GetField(vehicle, 3), b[9], b[10]};
   std::string text = JoinRecord(refreshed);
-  if (text != booking) {
+  // An index that names a file no longer holding the vehicle leaves the booking as it is.
+  if (!vehicle.empty() && text != booking) {
     int r = SaveBooking(booking, text);
     if (r == BookingChangedElsewhere) {
       Reload(false);

@@ -6,6 +6,7 @@
 #include "clients/clienthooks.h"
 #include "clients/vehicleeditor.h"
 #include "core/message.h"
+#include "documents/doceditor.h"
 #include "print/printengine.h"
 #include "print/printers.h"
 #include "shell/mainwindow.h"
@@ -21,6 +22,9 @@ void InstallHooks() {
 void InstallFeatureHooks() {
   SetFinderEditors(EditClient, EditVehicle);
   ClientFeatureHooks clients;
+  clients.viewDocument = [](const std::string& clientFile, char, const std::string& number, int mode) {
+    OpenDocumentInEditor(clientFile, number, mode);
+  };
   clients.editPayment = [](const std::string& clientFile, const std::string& payment) {
     // The client's record list holds reverse credits among its payments.
     if (PaymentTotal(payment) < 0) {
