@@ -416,6 +416,10 @@ TEST_F(PaymentDialogTest, DocumentPaymentIsStoredOnceWhileTheReminderDateIsRefus
   Seen beforeLast;
   ut::Call(Seen::Take, &beforeLast, "Jo Smith");
   ut::Click(1, "Jo Smith");
+  // The vehicle's reminders follow.
+  Seen list;
+  ut::Call(Seen::Take, &list, "Vehicle Reminders");
+  ut::Click(2, "Vehicle Reminders");
   messageAnswers = {1, 7};
   DocumentPaymentDialog("1001.wsc", "ABC&1");
   EXPECT_EQ(beforeLast.Text(191), "1 / 1 / 2099");
@@ -426,6 +430,25 @@ TEST_F(PaymentDialogTest, DocumentPaymentIsStoredOnceWhileTheReminderDateIsRefus
   std::vector<std::string> all = ReadRecords("1001.wsc");
   EXPECT_NE(std::find(all.begin(), all.end(), "s20990101" + S + "ABC&1" + S + "Major service"), all.end());
   EXPECT_TRUE(PrintedTexts().empty());
+  EXPECT_EQ(list.dialog.title, "Vehicle Reminders");
+}
+
+TEST_F(PaymentDialogTest, DocumentPaymentOptionsFillTheNextServiceAndMoveTheFocusToOk) {
+  Client({"rABC1" + S + "Ford" + S + "Falcon"});
+  Seen filled;
+  ut::Click(193, "Jo Smith");
+  ut::ChooseMenuItem(102);
+  ut::Call(Seen::Take, &filled, "Jo Smith");
+  ut::Click(2, "Jo Smith");
+  DocumentPaymentDialog("1001.wsc", "ABC1");
+  EXPECT_FALSE(filled.Text(191).empty());
+  EXPECT_EQ(filled.Text(192), "6 month service due");
+  EXPECT_TRUE(filled.Control(1)->focused);
+  EXPECT_EQ(filled.dialog.height, 225);
+  // Cancel stores nothing.
+  EXPECT_TRUE(Payments().empty());
+  std::vector<std::string> all = ReadRecords("1001.wsc");
+  EXPECT_EQ(all.size(), 2u);
 }
 
 TEST_F(PaymentDialogTest, ThreeReceiptsPrintThreePagesEachWithItsOwnAmount) {
