@@ -8,6 +8,8 @@
 #include "clients/accountfigures.h"
 #include "clients/clientfile.h"
 #include "clients/clienthooks.h"
+#include "clients/remindereditor.h"
+#include "clients/reminderlist.h"
 #include "clients/reminders.h"
 #include "core/dates.h"
 #include "core/message.h"
@@ -100,8 +102,7 @@ void DocumentPaymentDialog(const std::string& clientFile, const std::string& reg
     WaitDialogCommand(dlg, cmd);
     if (cmd == 2) break;
     if (cmd == OptionsButton && !rego.empty()) {
-      // The next-service choices belong to the reminders, which do not offer them yet.
-      FeatureNotAvailableYet();
+      NextServiceOptions(dlg, clientFile, rego);
       plat::SetFocus(ok);
     } else if (cmd == EnvelopeButton) {
       FeatureNotAvailableYet();
@@ -128,5 +129,5 @@ void DocumentPaymentDialog(const std::string& clientFile, const std::string& reg
   }
   plat::DestroyWindow(dlg);
   EndHandMadeModal(owner);
-  if (!reminder.empty()) SaveReminder(clientFile, "", reminder);
+  if (!reminder.empty() && SaveReminder(clientFile, "", reminder) == 0) ShowVehicleReminders(VehicleAfterPayment, clientFile, rego, "");
 }

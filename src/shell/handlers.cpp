@@ -13,6 +13,7 @@
 #include "clients/clientlisting.h"
 #include "clients/jobsheet.h"
 #include "clients/modelmatch.h"
+#include "clients/reminderlist.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
 #include "documents/docmenu.h"
@@ -105,6 +106,8 @@ const Binding kBindings[] = {
     {"LoadClient", [](const Args&) { LoadClient(); }},
     {"PrintClients", [](const Args&) { PrintClients(); }},
     {"EditMatchModels", [](const Args&) { EditMatchModels(); }},
+    {"ShowVehicleReminders", [](const Args& a) { ShowVehicleReminders(Number(a, 0), Text(a, 1), Text(a, 2), Text(a, 3)); }},
+    {"NewReminder", [](const Args&) { NewReminder(); }},
     {"NewDocumentForClient", [](const Args& a) { NewDocumentForClient(Number(a, 0)); }},
     {"NewDocumentForVehicle", [](const Args& a) { NewDocumentForVehicle(Number(a, 0)); }},
     {"LoadWorkOrderOrQuote", [](const Args& a) { LoadWorkOrderOrQuote(Number(a, 0)); }},

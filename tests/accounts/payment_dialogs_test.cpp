@@ -2,7 +2,6 @@
 // does, with the deposits in "Ledger.wsd" after each step and the receipts printed to the PDF
 // printer and read back with pdftotext.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/print.h"
 #include "platform/uitest.h"
+#include "support/pdftext.h"
 #include "support/records.h"
 #include "support/uitest_fixture.h"
 #include "ui/metrics.h"
@@ -24,17 +24,6 @@
 namespace {
 
 namespace ut = plat::uitest;
-
-std::string RunTool(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  pclose(pipe);
-  return out;
-}
 
 // date, method, the five amounts (120 days first), notes, deposit number
 std::string Pay(const std::string& date, const std::string& method, const std::string& current,
@@ -97,7 +86,10 @@ class PaymentDialogTest : public UiTest {
     std::vector<std::string> out;
     for (const std::string& f : files) {
       std::string path = f.find('/') == std::string::npos ? homeDir + "/pdf/" + f : f;
-      out.push_back(RunTool("pdftotext -layout '" + path + "' -"));
+      int pages = PageCount(path);
+      std::string text;
+      for (int page = 1; page <= pages; ++page) text += PageText(path, page);
+      out.push_back(text);
     }
     return out;
   }
@@ -227,6 +219,22 @@ TEST_F(PaymentDialogTest, NoAmountAsksRetryOrCancelAndABadDateIsRefused) {
   EditPayment("1001.wsc", "", receipt);
   EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"No Payments entered"}));
   EXPECT_EQ(Payments().size(), 1u);
+}
+
+TEST_F(PaymentDialogTest, ABankedPaymentLeftOutAtTheDuplicateQuestionIsNeitherBankedNorReceipted) {
+  Client({"p" + Pay(today, "Cash", "25.00")});
+  WriteRecords(LedgerFileName, {"d20240101" + S + "5.00"});
+  WriteSetting("/rec", "x");
+  ut::TypeText(108, "25.00", "New Payment");
+  ut::Click(120, "New Payment");
+  ut::Click(1, "New Payment");
+  messageAnswers = {7};  // not added
+  bool receipt = true;
+  EditPayment("1001.wsc", "", receipt);
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Payment already on file - Add payment anyway?"}));
+  EXPECT_EQ(Payments(), (std::vector<std::string>{Pay(today, "Cash", "25.00")}));
+  EXPECT_EQ(ReadRecords(LedgerFileName), (std::vector<std::string>{"d20240101" + S + "5.00"}));
+  EXPECT_TRUE(PrintedTexts().empty());
 }
 
 TEST_F(PaymentDialogTest, EditingAReconciledPaymentKeepsItsDepositClearedAndItCannotBeDeleted) {
@@ -408,6 +416,10 @@ TEST_F(PaymentDialogTest, DocumentPaymentIsStoredOnceWhileTheReminderDateIsRefus
   Seen beforeLast;
   ut::Call(Seen::Take, &beforeLast, "Jo Smith");
   ut::Click(1, "Jo Smith");
+  // The vehicle's reminders follow.
+  Seen list;
+  ut::Call(Seen::Take, &list, "Vehicle Reminders");
+  ut::Click(2, "Vehicle Reminders");
   messageAnswers = {1, 7};
   DocumentPaymentDialog("1001.wsc", "ABC&1");
   EXPECT_EQ(beforeLast.Text(191), "1 / 1 / 2099");
@@ -418,6 +430,25 @@ TEST_F(PaymentDialogTest, DocumentPaymentIsStoredOnceWhileTheReminderDateIsRefus
   std::vector<std::string> all = ReadRecords("1001.wsc");
   EXPECT_NE(std::find(all.begin(), all.end(), "s20990101" + S + "ABC&1" + S + "Major service"), all.end());
   EXPECT_TRUE(PrintedTexts().empty());
+  EXPECT_EQ(list.dialog.title, "Vehicle Reminders");
+}
+
+TEST_F(PaymentDialogTest, DocumentPaymentOptionsFillTheNextServiceAndMoveTheFocusToOk) {
+  Client({"rABC1" + S + "Ford" + S + "Falcon"});
+  Seen filled;
+  ut::Click(193, "Jo Smith");
+  ut::ChooseMenuItem(102);
+  ut::Call(Seen::Take, &filled, "Jo Smith");
+  ut::Click(2, "Jo Smith");
+  DocumentPaymentDialog("1001.wsc", "ABC1");
+  EXPECT_FALSE(filled.Text(191).empty());
+  EXPECT_EQ(filled.Text(192), "6 month service due");
+  EXPECT_TRUE(filled.Control(1)->focused);
+  EXPECT_EQ(filled.dialog.height, 225);
+  // Cancel stores nothing.
+  EXPECT_TRUE(Payments().empty());
+  std::vector<std::string> all = ReadRecords("1001.wsc");
+  EXPECT_EQ(all.size(), 2u);
 }
 
 TEST_F(PaymentDialogTest, ThreeReceiptsPrintThreePagesEachWithItsOwnAmount) {
