@@ -12,12 +12,16 @@ namespace {
 
 const std::string NoAddButton(1, FieldSeparator);
 
-void NewDocument(const std::string& clientFile, char kind, const std::string& rego) {
+}  // namespace
+
+void NewDocumentFor(const std::string& clientFile, char kind, const std::string& rego) {
   std::string header(1, kind), notes, client, vehicle = rego;
   DocumentLines lines;
   if (OpenDocument(clientFile, header, notes, lines, client, vehicle) != DocumentOpened) return;
   EditDocument(clientFile, header, notes, lines, client, vehicle, EditorNewDocument);
 }
+
+namespace {
 
 char KindLetter(int kind) { return kind == MenuQuote ? QuoteKind : WorkOrderKind; }
 
@@ -26,7 +30,7 @@ char KindLetter(int kind) { return kind == MenuQuote ? QuoteKind : WorkOrderKind
 void NewDocumentForClient(int kind) {
   std::string files, keys;
   if (FindRecord("n", files, keys, "Select Client for New Work Order", 0, 0) != FinderOk || files.empty()) return;
-  NewDocument(files, KindLetter(kind), "");
+  NewDocumentFor(files, KindLetter(kind), "");
 }
 
 void NewDocumentForVehicle(int kind) {
@@ -34,7 +38,7 @@ void NewDocumentForVehicle(int kind) {
   if (FindRecord("r", files, keys, "Select Vehicle for New Work Order", 0, 0) != FinderOk || files.empty() ||
       keys.empty())
     return;
-  NewDocument(files, KindLetter(kind), keys);
+  NewDocumentFor(files, KindLetter(kind), keys);
 }
 
 void LoadWorkOrderOrQuote(int kind) {
@@ -56,7 +60,7 @@ void ViewInvoices() {
 void NewTaxAdjustment() {
   std::string files, keys = NoAddButton;
   if (FindRecord("n", files, keys, "New Tax Adjustment", 0, 0) != FinderOk || files.empty()) return;
-  NewDocument(files, TaxAdjustmentKind, "");
+  NewDocumentFor(files, TaxAdjustmentKind, "");
 }
 
 void LoadTaxAdjustment() {

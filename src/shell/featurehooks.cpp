@@ -7,6 +7,7 @@
 #include "clients/vehicleeditor.h"
 #include "core/message.h"
 #include "documents/doceditor.h"
+#include "documents/docmenu.h"
 #include "print/printengine.h"
 #include "print/printers.h"
 #include "shell/mainwindow.h"
@@ -24,6 +25,9 @@ void InstallFeatureHooks() {
   ClientFeatureHooks clients;
   clients.viewDocument = [](const std::string& clientFile, char, const std::string& number, int mode) {
     OpenDocumentInEditor(clientFile, number, mode);
+  };
+  clients.newWorkOrder = [](const std::string& clientFile, const std::string&, const std::string& rego) {
+    NewDocumentFor(clientFile, WorkOrderKind, rego);
   };
   clients.editPayment = [](const std::string& clientFile, const std::string& payment) {
     // The client's record list holds reverse credits among its payments.

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/inuse.h"
 #include "core/record.h"
 #include "core/settings.h"
 #include "documents/docstore.h"
+#include "platform/files.h"
 #include "platform/dialog.h"
 #include "platform/uitest.h"
 #include "support/documents_kit.h"
@@ -304,4 +307,101 @@ TEST_F(DocumentEditorTest, TallFormHasALongerListAndLowerTotals) {
   EXPECT_EQ(seen.height, 450);
   EXPECT_EQ(seen.totalsY, 282);
   EXPECT_EQ(seen.listH, OwnerDrawListHeight(20));
+}
+
+namespace {
+// A work order of client 1001 with the vehicle and n lines, stored, opened in the editor.
+void StoreWorkOrder(int n) {
+  std::vector<kit::ClientFile> clients = kit::StandardClients();
+  kit::Document wo = clients[0].documents[0];
+  wo.number = "900060";
+  wo.lines.clear();
+  const char* names[] = {"Oil filter", "Engine oil 5W-30", "Air filter", "Spark plug", "Wiper blade",
+                         "Brake fluid", "Coolant", "Cabin filter", "Drive belt", "Globe H4"};
+  for (int i = 0; i < n; ++i)
+    wo.lines.push_back(kit::Line("p", "C" + std::to_string(i + 1), std::to_string(10 + i) + ".50", "1", i == 6,
+                                 names[i % 10]));
+  clients[0].documents.push_back(wo);
+  kit::WriteClientFile(clients[0]);
+}
+
+std::vector<std::string> Codes(const std::vector<std::string>& rows) {
+  std::vector<std::string> codes;
+  for (const std::string& r : rows) codes.push_back(GetField(r, 2));
+  return codes;
+}
+}  // namespace
+
+TEST_F(DocumentEditorTest, CtrlClickMovesTheSelectedLineBeforeTheRowClicked) {
+  StoreWorkOrder(4);
+  std::vector<std::vector<std::string>> seen;
+  auto look = [&] { seen.push_back(Codes(Look().rows)); };
+  ut::PickRow(112, 0, "Work Order");
+  ut::CtrlClickRow(112, 1, "Work Order");  // the row just below: nothing moves
+  At(&look, "Work Order");
+  ut::CtrlClickRow(112, 3, "Work Order");  // C2 (selected now) before C4
+  At(&look, "Work Order");
+  ut::PickRow(112, 0, "Work Order");
+  ut::CtrlClickRow(112, 4, "Work Order");  // the blank row: C1 to the end
+  At(&look, "Work Order");
+  ut::PickRow(112, 2, "Work Order");
+  ut::PickRow(112, 0, "Work Order");  // without Ctrl only the selection moves
+  At(&look, "Work Order");
+  ut::Click(2, "Work Order");
+  messageAnswers = {7};
+  OpenDocumentInEditor("1001.wsc", "900060", EditorEdit);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], (std::vector<std::string>{"C1", "C2", "C3", "C4", ""}));
+  EXPECT_EQ(seen[1], (std::vector<std::string>{"C1", "C3", "C2", "C4", ""}));
+  EXPECT_EQ(seen[2], (std::vector<std::string>{"C3", "C2", "C4", "C1", ""}));
+  EXPECT_EQ(seen[3], seen[2]);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Save changes to Work Order?");
+}
+
+TEST_F(DocumentEditorTest, PictureOfTheEditorWithTenLines) {
+  StoreWorkOrder(10);
+  const std::string png = ::testing::TempDir() + "doceditor_ten_lines.png";
+  std::remove(png.c_str());
+  bool saved = false;
+  auto shoot = [&] { saved = ut::SaveWindowPng(ut::OpenDialogs().back().hwnd, png); };
+  // A change first, so the totals are recomputed and shown.
+  ut::PickRow(112, 9, "Work Order");
+  ut::Click(124, "Work Order");
+  ut::TypeText(105, "2");
+  ut::Click(1);
+  At(&shoot, "Work Order");
+  ut::Click(2, "Work Order");
+  messageAnswers = {7};
+  OpenDocumentInEditor("1001.wsc", "900060", EditorEdit);
+  EXPECT_TRUE(saved);
+  EXPECT_GT(plat::FileSize(png), 1000);
+}
+
+TEST_F(DocumentEditorTest, AKitGoesInBeforeTheSelectedRowWithItsNotesAndMissingCodes) {
+  StoreWorkOrder(2);
+  WriteRecords("Kit.wsd", {"" + S + "SVC" + S + "Service kit" + G + "Kit note" + S + "Second line" + G + "p" + S +
+                           "A1" + S + "2" + G + "p" + S + "GONE" + S + "1"});
+  EditorSeen seen;
+  std::string comments;
+  auto look = [&] {
+    seen = Look();
+    comments = ut::FindControl(ut::OpenDialogs().back(), 114)->text;
+  };
+  ut::PickRow(112, 1, "Work Order");
+  ut::Click(127, "Work Order");
+  ut::PickRow(103, 0);
+  ut::Click(1);
+  At(&look, "Work Order");
+  ut::Click(2, "Work Order");
+  messageAnswers = {1, 7};  // the warning; Save changes? No
+  OpenDocumentInEditor("1001.wsc", "900060", EditorEdit);
+  EXPECT_EQ(Codes(seen.rows), (std::vector<std::string>{"C1", "A1", "GONE", "C2", ""}));
+  EXPECT_EQ(GetField(seen.rows[1], 8), "80.00");
+  EXPECT_EQ(seen.rows[2], "p" + S + "GONE");
+  EXPECT_EQ(seen.selection, 3);
+  EXPECT_NE(comments.find("Kit note\r\nSecond line"), std::string::npos);
+  ASSERT_GE(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "The following codes were not found" + S + "   GONE");
+  EXPECT_EQ(messages[0].title, "Warning");
 }
