@@ -32,7 +32,7 @@ struct EditorSeen {
   int selection = -1;
   int width = 0, height = 0;
   bool editCurrent = false, deletePart = false, editHeader = false, specificPart = false, notes = false;
-  bool commentsReadOnlyTyped = false;
+  bool globalText = false, toggleCase = false;
   std::string numberCaption, description;
   int listH = 0, totalsY = 0;
   bool hasRegoCaption = false;
@@ -61,6 +61,8 @@ EditorSeen Look() {
   s.editCurrent = enabled(124);
   s.deletePart = enabled(126);
   s.editHeader = enabled(120);
+  s.globalText = enabled(132);
+  s.toggleCase = enabled(134);
   s.specificPart = ut::FindControl(d, 121) != nullptr;
   s.notes = ut::FindControl(d, 153) != nullptr;
   if (const ut::ControlInfo* c = ut::FindControl(d, 901)) s.numberCaption = c->text;
@@ -404,4 +406,64 @@ TEST_F(DocumentEditorTest, AKitGoesInBeforeTheSelectedRowWithItsNotesAndMissingC
   ASSERT_GE(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "The following codes were not found" + S + "   GONE");
   EXPECT_EQ(messages[0].title, "Warning");
+}
+
+TEST_F(DocumentEditorTest, EditLibraryPartAsksOnlyWhenTheCatalogueEntryDiffers) {
+  std::vector<kit::ClientFile> clients = kit::StandardClients();
+  kit::Document wo = clients[0].documents[0];
+  wo.number = "900061";
+  wo.lines = {kit::Fields({"p", "B2", "Brake pads", "60.00", "set", "1", "x"}),
+              kit::Fields({"p", "A1", "Air filter", "35.00", "ea", "2"})};
+  clients[0].documents.push_back(wo);
+  kit::WriteClientFile(clients[0]);
+  EditorSeen seen;
+  auto look = [&] { seen = Look(); };
+  ut::PickRow(112, 0, "Work Order");
+  ut::Click(125, "Work Order");
+  ut::Click(1);  // the part dialog's OK: the entry as it is
+  ut::PickRow(112, 1, "Work Order");
+  ut::Click(125, "Work Order");
+  ut::Click(1);
+  ut::TypeText(101, "3");  // Update Invoice entry? Yes, then the quantity
+  ut::Click(1);
+  At(&look, "Work Order");
+  ut::Click(2, "Work Order");
+  messageAnswers = {6, 7};
+  OpenDocumentInEditor("1001.wsc", "900061", EditorEdit);
+  ASSERT_EQ(seen.rows.size(), 3u);
+  EXPECT_EQ(seen.rows[0], kit::Fields({"p", "B2", "Brake pads", "60.00", "set", "1", "x", "60.00"}));
+  EXPECT_EQ(seen.rows[1], kit::Fields({"p", "A1", "Air filter", "40.00", "ea", "3", "", "120.00"}));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].text, "Update Invoice entry?");
+  EXPECT_EQ(messages[1].text, "Save changes to Work Order?");
+}
+
+TEST_F(DocumentEditorTest, TextEntriesGoIntoTheCommentsOnlyFromTheCommentsBox) {
+  WriteRecords("Txtlib.wsd", {"" + S + "T1" + S + "Road test" + G + "Road tested, no faults"});
+  NewWorkOrder();
+  EditorSeen before;
+  bool globalTextInComments = false;
+  std::string comments;
+  auto lookBefore = [&] { before = Look(); };
+  auto lookAfter = [&] {
+    const ut::DialogInfo d = ut::OpenDialogs().back();
+    comments = ut::FindControl(d, 114)->text;
+    globalTextInComments = ut::FindControl(d, 132)->enabled;
+  };
+  At(&lookBefore, "Work Order");
+  ut::Focus(114, "Work Order");
+  ut::Click(132, "Work Order");
+  ut::PickRow(103, 0);
+  ut::Click(1);
+  At(&lookAfter, "Work Order");
+  ut::Click(2, "Work Order");
+  messageAnswers = {7};
+  Run();
+  // From the list the text commands are greyed; Toggle Case wants a letter in the comments.
+  EXPECT_FALSE(before.globalText);
+  EXPECT_FALSE(before.toggleCase);
+  EXPECT_EQ(comments, "Road tested, no faults");
+  EXPECT_TRUE(globalTextInComments);
+  EXPECT_EQ(notes, "Road tested, no faults");
+  EXPECT_EQ(messages.back().text, "Save Work Order?");
 }
