@@ -1,22 +1,26 @@
 // Writes a data directory of N clients of a made-up workshop through the program's own record
 // writers, from a fixed seed, so that two runs give the same data:
-//   gen_data <dir> <N> [catalogue items, 20000] [ledger entries, 0] [fleet invoices, 0]
+//   gen_data <dir> <N> [catalogue items, 20000] [ledger entries, 0] [fleet invoices, 0] [bookings, 0]
 // Each client has 1 to 3 vehicles (some with service notes and reminders), invoices with
 // parts and labour lines, payments (most banked), and now and then a work order, a quote, a
 // tax adjustment, an opening account, a discount and notes. The ledger gets the opening
 // balances and a deposit entry per banked payment; "Parts.wsd" gets the catalogue; the index
 // files are rebuilt at the end; "Macro.wsd" gets a few FastText snippets. With fleet invoices
-// D, the last client is a fleet account that also holds D invoices of 20 lines each.
+// D, the last client is a fleet account that also holds D invoices of 20 lines each. With
+// bookings B, "Booking.wsd" holds B bookings over the 300 days before today and the 100 after
+// it, some day marks and a months-to-keep entry of 12.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "accounts/ledger_store.h"
 #include "accounts/payments_store.h"
+#include "clients/bookingstore.h"
 #include "clients/clientfile.h"
 #include "clients/reminders.h"
 #include "clients/vehicles.h"
@@ -27,6 +31,7 @@
 #include "core/settings.h"
 #include "documents/catalogue.h"
 #include "documents/docrecords.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "ui/fasttext.h"
@@ -487,12 +492,52 @@ void WriteTextsAndKits(const std::vector<std::string>& keys) {
   CloseDataFile(out);
 }
 
+// Bookings of made-up clients at the day's time slots, with notes now and then.
+void WriteBookings(int bookings) {
+  if (bookings <= 0) return;
+  int out = OpenDataFileForWrite(BookingFile);
+  if (out == 0) return;
+  WriteRecord(out, "z12");
+  plat::LocalTime now = plat::Now();
+  std::tm base{};
+  base.tm_year = now.year - 1900;
+  base.tm_mon = now.month - 1;
+  base.tm_mday = now.day;
+  base.tm_hour = 12;
+  auto dayText = [&](int offset) {
+    std::tm t = base;
+    t.tm_mday += offset;
+    std::mktime(&t);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+    return std::string(buf);
+  };
+  for (int offset = -300; offset < 100; offset += 7) WriteRecord(out, (Chance(50) ? "x" : "y") + dayText(offset));
+  for (int i = 0; i < bookings; ++i) {
+    const Car& car = OneOf(Cars);
+    FieldArray f(11);
+    f[1] = dayText(Pick(400) - 300);
+    f[2] = OneOf(Surnames);
+    f[3] = OneOf(FirstNames);
+    f[4] = "03 9" + std::to_string(100 + Pick(900)) + " " + std::to_string(1000 + Pick(9000));
+    if (Chance(60)) f[5] = "04" + std::to_string(10000000 + Pick(90000000));
+    f[6] = Rego();
+    f[7] = car.make;
+    f[8] = car.model;
+    if (Chance(40)) f[9] = std::string(OneOf(Jobs)) + InFieldSeparator + "Customer waiting";
+    if (Chance(85)) f[10] = BookingTimeSlot(1 + Pick(29));
+    WriteRecord(out, "b" + JoinRecord(f));
+  }
+  CloseDataFile(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 6) {
+  if (argc < 3 || argc > 7) {
     std::fprintf(stderr,
-                 "usage: gen_data <dir> <N> [catalogue items, 20000] [ledger entries, 0] [fleet invoices, 0]\n");
+                 "usage: gen_data <dir> <N> [catalogue items, 20000] [ledger entries, 0] [fleet invoices, 0] "
+                 "[bookings, 0]\n");
     return 2;
   }
   std::string dir = argv[1];
@@ -500,6 +545,7 @@ int main(int argc, char** argv) {
   int items = argc >= 4 ? std::atoi(argv[3]) : 20000;
   int ledgerEntries = argc >= 5 ? std::atoi(argv[4]) : 0;
   int fleet = argc >= 6 ? std::atoi(argv[5]) : 0;
+  int bookings = argc >= 7 ? std::atoi(argv[6]) : 0;
   if (n < 0 || (!plat::DirectoryExists(dir) && !plat::MakeDirectory(dir)) || !plat::SetCurrentDirectory(dir)) {
     std::fprintf(stderr, "gen_data: cannot use %s\n", dir.c_str());
     return 1;
@@ -521,6 +567,7 @@ int main(int argc, char** argv) {
   WriteCatalogue(items, itemKeys);
   WriteTextsAndKits(itemKeys);
   WriteFastText();
+  WriteBookings(bookings);
   RebuildIndexes();
   plat::DeleteFile(TempFileName);
   std::printf("%d clients, %d vehicles, %d invoices, %d deposits in %s\n", n, c.vehicle - 1000, c.invoice - 100000,

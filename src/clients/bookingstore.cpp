@@ -201,7 +201,8 @@ std::string FormatBookingRow(const std::string& booking) {
 
 std::string BookingNotesText(const std::string& booking) {
   std::string notes = ReplaceNotesBreaks(GetField(booking, 9));
-  if (notes.empty()) return notes;
+  // No character of the list's font is 16 pixels wide: a short text fits unmeasured.
+  if (notes.size() * 16 <= static_cast<size_t>(kNotesWidth)) return notes;
   return FitTextWithEllipsis(notes, kNotesWidth);
 }
 

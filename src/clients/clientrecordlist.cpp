@@ -57,6 +57,7 @@ void ListClientRecords(const std::string& clientFile, const std::string& kinds) 
     if (chosen <= 0) return;
     const std::string& row = items[chosen];
     char kind = row[row.find(SegmentSeparator) + 1];
-    ViewClientDocument(clientFile, kind, GetField(row.substr(0, row.find(SegmentSeparator)), 2));
+    // The client's own list edits; the editor opens a tax adjustment locked.
+    ViewClientDocument(clientFile, kind, GetField(row.substr(0, row.find(SegmentSeparator)), 2), 0);
   }
 }

@@ -173,7 +173,7 @@ int LoadLetter(const std::string& recipients, const std::string& rego) {
   std::vector<std::string> items(1);
   for (const std::string& l : letters) items.push_back(GetField(l, 1) + "\x86" + GetField(MainPart(l), 2));
   int chosen = PickFromList("Load Letter", "Code\x86" "Description", items, "150,350", PickerNewLetter, 0);
-  if (chosen == -1) {
+  if (chosen == PickedNew) {
     EditLetter(recipients, rego, "");
     return 0;
   }

@@ -91,9 +91,9 @@ void ShowDocumentText(const std::string& clientFile, char kind, const std::strin
 
 void ShowPaymentText(const std::string& payment) { ShowReadOnlyText("Payment", PaymentViewText(payment)); }
 
-void ViewClientDocument(const std::string& clientFile, char kind, const std::string& number) {
+void ViewClientDocument(const std::string& clientFile, char kind, const std::string& number, int mode) {
   if (ClientHooks().viewDocument)
-    ClientHooks().viewDocument(clientFile, kind, number);
+    ClientHooks().viewDocument(clientFile, kind, number, mode);
   else
     ShowDocumentText(clientFile, kind, number);
 }

@@ -17,5 +17,6 @@ void ShowPaymentText(const std::string& payment);
 void ShowReadOnlyText(const std::string& title, const std::string& text);
 
 // Through the hooks when installed, else the text views above.
-void ViewClientDocument(const std::string& clientFile, char kind, const std::string& number);
+// mode: as the document editor takes it (0 edit, 1 view only).
+void ViewClientDocument(const std::string& clientFile, char kind, const std::string& number, int mode);
 void ViewClientPayment(const std::string& clientFile, const std::string& payment);

@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/datafile.h"
 #include "core/dates.h"
 #include "core/layouts.h"
@@ -20,8 +24,9 @@ const std::string Sep(1, FieldSeparator);
 const std::string Seg(1, SegmentSeparator);
 
 // The main part of a record split once into field views, numbered from 1, as far as field
-// upTo (the index reads no field beyond 20, so no more are kept). One pass over the bytes: the
-// fields are short, and a search call per field cost more than the fields themselves.
+// upTo (the index reads no field beyond 20, so no more are kept). The separators are found 16
+// bytes at a time where the processor can (every x86-64 can): a rebuild splits every record of
+// every client file, and byte by byte that was most of its own work.
 struct MainFields {
   static constexpr int Kept = 20;
   // Plain pairs, left uninitialised: only the first count are ever read, and clearing all of
@@ -35,15 +40,29 @@ struct MainFields {
 
   explicit MainFields(std::string_view record, int upTo = Kept) {
     if (upTo > Kept) upTo = Kept;
-    const char* p = record.data();
-    const char* end = p + record.size();
-    while (count < upTo) {
-      const char* q = p;
-      while (q < end && *q != FieldSeparator && *q != SegmentSeparator) ++q;
-      fields[++count] = Span{p, static_cast<size_t>(q - p)};
-      if (q == end || *q == SegmentSeparator) break;
-      p = q + 1;
+    const char* base = record.data();
+    size_t n = record.size(), start = 0, i = 0;
+    // Ends the field at pos; true when the split is done.
+    auto end = [&](size_t pos, bool segment) {
+      fields[++count] = Span{base + start, pos - start};
+      start = pos + 1;
+      return count >= upTo || segment;
+    };
+#if defined(__SSE2__)
+    const __m128i field = _mm_set1_epi8(FieldSeparator), segment = _mm_set1_epi8(SegmentSeparator);
+    for (; i + 16 <= n; i += 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+      unsigned seg = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, segment)));
+      unsigned any = seg | static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, field)));
+      for (; any != 0; any &= any - 1) {
+        unsigned bit = static_cast<unsigned>(__builtin_ctz(any));
+        if (end(i + bit, (seg >> bit) & 1u)) return;
+      }
     }
+#endif
+    for (; i < n; ++i)
+      if ((base[i] == FieldSeparator || base[i] == SegmentSeparator) && end(i, base[i] == SegmentSeparator)) return;
+    if (count < upTo) end(n, true);
   }
   std::string_view operator[](int n) const {
     return n >= 1 && n <= count ? std::string_view(fields[n].data, fields[n].size) : std::string_view();

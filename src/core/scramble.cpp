@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 
 #include "core/datafile.h"
 #include "core/settings.h"
@@ -157,6 +161,20 @@ BV_INLINE Bytes32 LoadBytes(const unsigned char* p) {
 }
 BV_INLINE void StoreBytes(unsigned char* p, const Bytes32& v) { std::memcpy(p, &v, kWidth); }
 
+}  // namespace
+
+struct UnscrambleConstants {
+  Bytes32 lastOfA, one, shiftAPart, sizeB, sizeAPart, controlEnd;
+};
+
+// The constants of the unscrambling cycle, read from memory: made in registers they cost more
+// instructions than a short record's whole cycle. Not const and not file-local, so that the
+// compiler cannot fold them back into instructions.
+alignas(32) UnscrambleConstants g_unscrambleConstants = {U8(0x7E) + Bytes32{}, U8(1) + Bytes32{},     U8(96 - 1) + Bytes32{},
+                                                    U8(129) + Bytes32{},  U8(129 - 95) + Bytes32{}, U8(0x20) + Bytes32{}};
+
+namespace {
+
 // Cycle on a vector of bytes that are all 0x20 or above.
 template <bool Add>
 BV_INLINE Bytes32 CycleBytes(const Bytes32& b, const Bytes32& r) {
@@ -171,15 +189,16 @@ BV_INLINE Bytes32 CycleBytes(const Bytes32& b, const Bytes32& r) {
   // Shifted by 96 (class A) or 1 (class B), that is exactly when the sign bit is clear: class A
   // x runs from 0x20 - 94 to 0x7E - 1, class B x from 0x7F - 94 to 0xFF - 1 (mod 256).
   typedef signed char Signed32 __attribute__((vector_size(32)));
-  Bytes32 a = (Bytes32)(b <= U8(0x7E));              // class A
+  const UnscrambleConstants& k = g_unscrambleConstants;
+  Bytes32 a = (Bytes32)(b <= k.lastOfA);       // class A
   Bytes32 x = b - r;
-  Bytes32 shift = U8(1) + (a & U8(96 - 1));          // 96 or 1
-  Bytes32 size = U8(129) - (a & U8(129 - 95));       // 95 or 129
-  Bytes32 under = (Bytes32)((Signed32)(x + shift) >= (Signed32)(Bytes32){} );
+  Bytes32 shift = k.one + (a & k.shiftAPart);  // 96 or 1
+  Bytes32 size = k.sizeB - (a & k.sizeAPart);  // 95 or 129
+  Bytes32 under = (Bytes32)((Signed32)(x + shift) >= (Signed32)Bytes32{});
   return x + (under & size);
 }
 
-BV_INLINE Bytes32 ControlBytes(const Bytes32& b) { return (Bytes32)(b < U8(0x20)); }
+BV_INLINE Bytes32 ControlBytes(const Bytes32& b) { return (Bytes32)(b < g_unscrambleConstants.controlEnd); }
 
 BV_INLINE bool AnySet(const Bytes32& m) {
   typedef unsigned long long Words __attribute__((vector_size(32)));
@@ -191,29 +210,43 @@ BV_INLINE bool AnySet(const Bytes32& m) {
 // another buffer (Apart) the vectors are worked out and stored at once and the whole record
 // done again in the rare case; in place they are first only looked at for one, a cheaper pass
 // than the cycle.
+// The rare ways, out of the way of the usual one (whose few registers then need no saving).
+template <bool Add>
+__attribute__((noinline)) void TransformEachByte(const unsigned char* from, unsigned char* to, const unsigned char* off,
+                                                 size_t n) {
+  TransformBytes<Add>(from, to, off, n);
+}
+
+// A short record goes through one vector of a copy padded with blanks (class A).
+template <bool Add>
+__attribute__((noinline)) void TransformShort(const unsigned char* from, unsigned char* to, const unsigned char* off,
+                                              size_t n) {
+  unsigned char buf[kWidth];
+  std::memset(buf, ' ', sizeof buf);
+  std::memcpy(buf, from, n);
+  Bytes32 b = LoadBytes(buf);
+  if (AnySet(ControlBytes(b))) {
+    TransformBytes<Add>(from, to, off, n);
+    return;
+  }
+  StoreBytes(buf, CycleBytes<Add>(b, LoadBytes(off)));
+  std::memcpy(to, buf, n);
+}
+
 template <bool Add, bool Apart>
 BV_INLINE void TransformVectors(const unsigned char* from, unsigned char* to, const unsigned char* off, size_t n) {
   if (n < kWidth) {
-    // A short record goes through one vector of a copy padded with blanks (class A).
-    unsigned char buf[kWidth];
-    std::memset(buf, ' ', sizeof buf);
-    std::memcpy(buf, from, n);
-    Bytes32 b = LoadBytes(buf);
-    if (AnySet(ControlBytes(b))) {
-      TransformBytes<Add>(from, to, off, n);
-      return;
-    }
-    StoreBytes(buf, CycleBytes<Add>(b, LoadBytes(off)));
-    std::memcpy(to, buf, n);
+    TransformShort<Add>(from, to, off, n);
     return;
   }
   size_t lastAt = n - kWidth;
   Bytes32 last = LoadBytes(from + lastAt);
-  Bytes32 control = ControlBytes(last);
+  Bytes32 lowest = last;  // the lowest byte of each lane: below 0x20 there is a control byte
+  auto lower = [](const Bytes32& a, const Bytes32& b) { return a < b ? a : b; };
   if (!Apart) {
-    for (size_t i = 0; i < lastAt; i += kWidth) control |= ControlBytes(LoadBytes(from + i));
-    if (AnySet(control)) {
-      TransformBytes<Add>(from, to, off, n);
+    for (size_t i = 0; i < lastAt; i += kWidth) lowest = lower(lowest, LoadBytes(from + i));
+    if (AnySet(ControlBytes(lowest))) {
+      TransformEachByte<Add>(from, to, off, n);
       return;
     }
   }
@@ -222,11 +255,11 @@ BV_INLINE void TransformVectors(const unsigned char* from, unsigned char* to, co
   last = CycleBytes<Add>(last, LoadBytes(off + lastAt));
   for (size_t i = 0; i < lastAt; i += kWidth) {
     Bytes32 b = LoadBytes(from + i);
-    if (Apart) control |= ControlBytes(b);
+    if (Apart) lowest = lower(lowest, b);
     StoreBytes(to + i, CycleBytes<Add>(b, LoadBytes(off + i)));
   }
   StoreBytes(to + lastAt, last);
-  if (Apart && AnySet(control)) TransformBytes<Add>(from, to, off, n);
+  if (Apart && AnySet(ControlBytes(lowest))) TransformEachByte<Add>(from, to, off, n);
 }
 
 #if defined(__x86_64__)
@@ -244,6 +277,67 @@ BV_CLONES void UnscrambleInPlace(unsigned char* p, const unsigned char* off, siz
 BV_CLONES void UnscrambleApart(const unsigned char* from, unsigned char* to, const unsigned char* off, size_t n) {
   TransformVectors<false, true>(from, to, off, n);
 }
+
+#if defined(__x86_64__)
+// The read path of every scan, written out for AVX2 (its blends and its test of a whole vector
+// save a good part of the instructions of the portable form above, which it otherwise follows).
+#define BV_AVX2 __attribute__((target("avx2"), always_inline)) inline
+BV_AVX2 __m256i Constant(const Bytes32& c) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(&c)); }
+BV_AVX2 __m256i Load(const unsigned char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+struct Avx2Unscramble {
+  __m256i lastOfA, one, shiftA, sizeA, sizeB;
+  BV_AVX2 Avx2Unscramble()
+      : lastOfA(Constant(g_unscrambleConstants.lastOfA)),
+        one(Constant(g_unscrambleConstants.one)),
+        shiftA(_mm256_add_epi8(one, Constant(g_unscrambleConstants.shiftAPart))),
+        sizeA(_mm256_sub_epi8(Constant(g_unscrambleConstants.sizeB), Constant(g_unscrambleConstants.sizeAPart))),
+        sizeB(Constant(g_unscrambleConstants.sizeB)) {}
+  BV_AVX2 __m256i Cycle(__m256i b, __m256i r) const {
+    __m256i a = _mm256_cmpeq_epi8(_mm256_min_epu8(b, lastOfA), b);  // class A
+    __m256i x = _mm256_sub_epi8(b, r);
+    __m256i shifted = _mm256_add_epi8(x, _mm256_blendv_epi8(one, shiftA, a));
+    __m256i size = _mm256_blendv_epi8(sizeB, sizeA, a);
+    // The size goes back on where the shifted value's sign bit is clear.
+    return _mm256_add_epi8(x, _mm256_blendv_epi8(size, _mm256_setzero_si256(), shifted));
+  }
+};
+
+__attribute__((target("avx2"))) void UnscrambleApartAvx2(const unsigned char* from, unsigned char* to,
+                                                         const unsigned char* off, size_t n) {
+  if (n < kWidth) {
+    TransformShort<false>(from, to, off, n);
+    return;
+  }
+  Avx2Unscramble u;
+  size_t lastAt = n - kWidth;
+  __m256i last = Load(from + lastAt);
+  __m256i lowest = last;
+  __m256i lastOut = u.Cycle(last, Load(off + lastAt));
+  for (size_t i = 0; i < lastAt; i += kWidth) {
+    __m256i b = Load(from + i);
+    lowest = _mm256_min_epu8(lowest, b);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), u.Cycle(b, Load(off + i)));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + lastAt), lastOut);
+  __m256i controlTop = _mm256_sub_epi8(Constant(g_unscrambleConstants.controlEnd), u.one);  // 0x1F
+  __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(lowest, controlTop), lowest);
+  if (!_mm256_testz_si256(control, control)) TransformEachByte<false>(from, to, off, n);
+}
+
+using UnscrambleFn = void (*)(const unsigned char*, unsigned char*, const unsigned char*, size_t);
+UnscrambleFn ChooseUnscramble() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? UnscrambleApartAvx2 : UnscrambleApart;
+}
+// Chosen on first use, so that no reader that runs before main finds it unset.
+UnscrambleFn Unscrambler() {
+  static const UnscrambleFn chosen = ChooseUnscramble();
+  return chosen;
+}
+#else
+UnscrambleFn Unscrambler() { return UnscrambleApart; }
+#endif
 
 template <bool Add>
 void Transform(unsigned char* p, size_t n) {
@@ -273,7 +367,7 @@ std::string UnscrambledPrefix(const std::string& line, size_t n) {
 void UnscrambleRecordFrom(const char* line, size_t size, std::string& record) {
   record.resize(size);  // clears only what it adds: every byte is written below
   if (size > 0)
-    UnscrambleApart(reinterpret_cast<const unsigned char*>(line), reinterpret_cast<unsigned char*>(record.data()),
+    Unscrambler()(reinterpret_cast<const unsigned char*>(line), reinterpret_cast<unsigned char*>(record.data()),
                     Offsets(size), size);
 }
 

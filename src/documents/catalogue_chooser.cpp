@@ -135,11 +135,11 @@ bool ChooseCatalogueItem(const std::string& mode, std::string& buttons, int sort
   }
 
   int chosen = PickFromList(title, header, rows, widths, PickerModeOf(buttons), sortable);
-  if (chosen == -1) {
+  if (chosen == PickedNew) {
     buttons = "x";
     return true;
   }
-  if (chosen == -2) {
+  if (chosen == PickedShowAll) {
     buttons = "xx";
     return true;
   }

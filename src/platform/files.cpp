@@ -82,19 +82,25 @@ std::unordered_map<int, std::unique_ptr<FdState>> g_table;
 // Bumped by every open and close: a thread's remembered entry is good while it is unchanged.
 std::atomic<unsigned long long> g_tableGeneration{0};
 
-FdState* State(int fd) {
-  thread_local int lastFd = -1;
-  thread_local unsigned long long lastGeneration = ~0ull;
-  thread_local FdState* last = nullptr;
-  unsigned long long gen = g_tableGeneration.load(std::memory_order_acquire);
-  if (fd == lastFd && gen == lastGeneration) return last;
+thread_local int t_lastFd = -1;
+thread_local unsigned long long t_lastGeneration = ~0ull;
+thread_local FdState* t_last = nullptr;
+
+__attribute__((noinline)) FdState* LookUpState(int fd) {
   std::lock_guard<std::mutex> lock(g_tableMutex);
   auto it = g_table.find(fd);
   if (it == g_table.end()) it = g_table.emplace(fd, std::make_unique<FdState>()).first;
-  lastFd = fd;
-  lastGeneration = g_tableGeneration.load(std::memory_order_acquire);
-  last = it->second.get();
-  return last;
+  t_lastFd = fd;
+  t_lastGeneration = g_tableGeneration.load(std::memory_order_acquire);
+  t_last = it->second.get();
+  return t_last;
+}
+
+// The same descriptor as last time, with no open or close since, is the usual case of a line
+// reader: that check stays inline in every read.
+inline FdState* State(int fd) {
+  if (fd == t_lastFd && g_tableGeneration.load(std::memory_order_acquire) == t_lastGeneration) return t_last;
+  return LookUpState(fd);
 }
 
 void Register(int fd, const std::string& path, long long appendStart = -1) {

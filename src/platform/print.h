@@ -23,6 +23,8 @@ int PrinterJobCount(const std::string& name);
 // Each job becomes a new file "Brenvale-yyyymmdd-hhmmss[-n].pdf" there.
 void SetPdfOutputDirectory(const std::string& dir);
 std::string PdfOutputDirectory();
+// The PDF printer's paper: "A4" (the default), "Letter", "Legal" or "A3".
+void SetPdfPaper(const std::string& name);
 // The file the last finished PDF job of this process wrote ("" when none).
 std::string LastPdfOutputFile();
 

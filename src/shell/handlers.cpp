@@ -4,13 +4,23 @@
 #include <cstring>
 
 #include "accounts/ledger_categories.h"
+#include "accounts/ledger_columnlisting.h"
 #include "accounts/ledger_columns.h"
+#include "accounts/ledger_incomeexpenditure.h"
+#include "accounts/ledger_transactions.h"
+#include "accounts/ledger_uncleared.h"
+#include "accounts/ledger_columnview.h"
 #include "accounts/ledger_transfers.h"
+#include "accounts/payment_dialogs.h"
+#include "clients/bookingswindow.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
+#include "clients/jobsheet.h"
 #include "clients/modelmatch.h"
+#include "clients/reminderlist.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
+#include "documents/docmenu.h"
 #include "documents/kits.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
@@ -68,6 +78,9 @@ const Binding kBindings[] = {
     {"NewLedgerTransfer", [](const Args& a) { NewLedgerTransfer(Text(a, 0), Number(a, 1)); }},
     {"EditLedgerTransfer", [](const Args& a) { EditLedgerTransfer(Text(a, 0), Number(a, 1)); }},
     {"MoveLedgerEntryColumn", [](const Args&) { MoveLedgerEntryColumn(); }},
+    {"NewPayments", [](const Args&) { NewPayments(); }},
+    {"LoadPaymentOrReverseCredit", [](const Args& a) { LoadPaymentOrReverseCredit(Number(a, 0)); }},
+    {"EditReverseCredit", [](const Args& a) { EditReverseCredit(Text(a, 0), Text(a, 1)); }},
     {"EditPart", [](const Args& a) {
        std::string record = a.empty() ? "" : a[0];
        EditPart(record, Number(a, 1));
@@ -92,6 +105,11 @@ const Binding kBindings[] = {
     {"EditLedgerColumn", [](const Args& a) { EditLedgerColumn(Number(a, 0)); }},
     {"MoveLedgerColumn", [](const Args&) { MoveLedgerColumn(); }},
     {"DeleteLedgerColumn", [](const Args& a) { DeleteLedgerColumn(Number(a, 0)); }},
+    {"ViewLedgerColumn", [](const Args& a) { ViewLedgerColumn(Number(a, 0)); }},
+    {"ShowColumnListing", [](const Args&) { ShowColumnListing(); }},
+    {"IncomeExpenditureReport", [](const Args&) { IncomeExpenditureReport(); }},
+    {"TransactionsReport", [](const Args&) { TransactionsReport(); }},
+    {"ShowUnclearedPayments", [](const Args&) { ShowUnclearedPayments(); }},
     {"EditClient", [](const Args& a) {
        std::string file = a.empty() ? "" : a[0];
        EditClient(file, Number(a, 1));
@@ -99,6 +117,16 @@ const Binding kBindings[] = {
     {"LoadClient", [](const Args&) { LoadClient(); }},
     {"PrintClients", [](const Args&) { PrintClients(); }},
     {"EditMatchModels", [](const Args&) { EditMatchModels(); }},
+    {"ShowVehicleReminders", [](const Args& a) { ShowVehicleReminders(Number(a, 0), Text(a, 1), Text(a, 2), Text(a, 3)); }},
+    {"NewReminder", [](const Args&) { NewReminder(); }},
+    {"NewDocumentForClient", [](const Args& a) { NewDocumentForClient(Number(a, 0)); }},
+    {"NewDocumentForVehicle", [](const Args& a) { NewDocumentForVehicle(Number(a, 0)); }},
+    {"LoadWorkOrderOrQuote", [](const Args& a) { LoadWorkOrderOrQuote(Number(a, 0)); }},
+    {"ViewInvoices", [](const Args&) { ViewInvoices(); }},
+    {"NewTaxAdjustment", [](const Args&) { NewTaxAdjustment(); }},
+    {"LoadTaxAdjustment", [](const Args&) { LoadTaxAdjustment(); }},
+    {"ShowBookings", [](const Args&) { ShowBookings(); }},
+    {"PrintJobSheet", [](const Args& a) { PrintJobSheet(Text(a, 0)); }},
 };
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "clients/bookingswindow.h"
 #include "core/backuppayload.h"
 #include "core/datafile.h"
 #include "core/dates.h"
@@ -235,6 +236,8 @@ void Restore() {
   RemoveStaging(WorkPath(staging));
   EmptyScratch();
   RebuildIndexes();
+  // The files under an open Bookings window were replaced: it shows its day again.
+  if (BookingsWindowHandle) plat::PostMessage(BookingsWindowHandle, plat::WM_COMMAND, plat::MakeWParam(1000, 0), 0);
   if (!whole) return;
   WriteSetting("/bkp", stamp);
   SetDataChangedFlag("");

@@ -256,10 +256,11 @@ int PickFromList(const std::string& title, const std::string& header, std::vecto
   }
   plat::Hwnd list = AddOwnerDrawList(dlg, ListId, items, 15, l.listTop, w, l.rows);
   int by = l.height - 10 - ButtonHeight;
-  if (mode == 2 || mode == 3)
+  if (mode == PickerSearchNew || mode == PickerSearchNewShowAll)
     plat::AddControl(dlg, plat::CtlButton, NewId, "&New Part", 15, by, ButtonWidth, ButtonHeight);
-  if (mode == -2) plat::AddControl(dlg, plat::CtlButton, NewId, "&New Letter", 15, by, ButtonWidth, ButtonHeight);
-  if (mode == 3) plat::AddControl(dlg, plat::CtlButton, ShowAllId, "&Show All", ButtonWidth + 20, by, ButtonWidth, ButtonHeight);
+  if (mode == PickerNewLetter)
+    plat::AddControl(dlg, plat::CtlButton, NewId, "&New Letter", 15, by, ButtonWidth, ButtonHeight);
+  if (mode == PickerSearchNewShowAll) plat::AddControl(dlg, plat::CtlButton, ShowAllId, "&Show All", ButtonWidth + 20, by, ButtonWidth, ButtonHeight);
   plat::AddControl(dlg, plat::CtlDefButton, 1, "OK", w - 2 * ButtonPitch + 20, by, ButtonWidth, ButtonHeight);
   plat::AddControl(dlg, plat::CtlButton, 2, "Cancel", w - ButtonPitch + 20, by, ButtonWidth, ButtonHeight);
   plat::SetFocus(search ? plat::GetDlgItem(dlg, SearchBoxId) : list);
@@ -306,11 +307,11 @@ int PickFromList(const std::string& title, const std::string& header, std::vecto
     }
     if (cmd == 2) break;
     if (cmd == NewId) {
-      result = -1;
+      result = PickedNew;
       break;
     }
     if (cmd == ShowAllId) {
-      result = -2;
+      result = PickedShowAll;
       break;
     }
   }

@@ -21,8 +21,13 @@ enum PickerMode {
 };
 
 // items: 1-based (element 0 unused), in/out: a sortable picker leaves them in the sorted order.
-// Returns the chosen row's number (1-based); 0 on Cancel, Escape, OK without a selection or no
-// items; -1 for "&New Part" / "&New Letter" (id 110); -2 for "&Show All" (id 111).
+// Returns the chosen row's number (1-based), or one of these (Cancel, Escape, OK without a
+// selection or no items give PickedNothing).
+enum PickerAnswer {
+  PickedNothing = 0,
+  PickedNew = -1,     // "&New Part" / "&New Letter" (id 110)
+  PickedShowAll = -2  // "&Show All" (id 111)
+};
 int PickFromList(const std::string& title, const std::string& header, std::vector<std::string>& items,
                  const std::string& columns, int mode, int sortable);
 

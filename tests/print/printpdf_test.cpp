@@ -13,26 +13,12 @@
 #include "platform/print.h"
 #include "platform/uitest.h"
 #include "print/printengine.h"
+#include "support/pdftext.h"
 #include "support/uitest_fixture.h"
 
 namespace {
 
 const std::string P(1, '\x86');
-
-std::string RunTool(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  pclose(pipe);
-  return out;
-}
-
-std::string PageText(const std::string& pdf, int page) {
-  return RunTool("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -");
-}
 
 class PdfPrintTest : public UiTest {
  protected:

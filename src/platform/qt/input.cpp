@@ -65,11 +65,18 @@ bool Dispatch(Hwnd h, unsigned msg, WParam w, LParam l, QObject* receiver, QEven
 }
 
 // The modifier keys held now, as a control that is sent a key reads them: those of the key
-// being handled (a search box passing its arrows on to the list), else the keyboard's.
+// or click being handled (a search box passing its arrows on to the list, a Ctrl + click on a
+// list row), else the keyboard's.
 Qt::KeyboardModifiers HeldModifiers() {
-  for (auto it = g_ctx.rbegin(); it != g_ctx.rend(); ++it)
-    if ((*it)->event && (*it)->event->type() == QEvent::KeyPress)
+  for (auto it = g_ctx.rbegin(); it != g_ctx.rend(); ++it) {
+    if (!(*it)->event) continue;
+    QEvent::Type t = (*it)->event->type();
+    if (t == QEvent::KeyPress)
       return static_cast<QKeyEvent*>((*it)->event)->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    // A click with Ctrl or Shift held (a list's selection change reads it).
+    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick)
+      return static_cast<QMouseEvent*>((*it)->event)->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+  }
   return QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
 }
 

@@ -341,12 +341,13 @@ bool IsTextField(QWidget* w) {
 
 class AcceleratorFilter : public QObject {
  protected:
-  bool eventFilter(QObject*, QEvent* e) override {
+  bool eventFilter(QObject* target, QEvent* e) override {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
     if (!g_accelWindow || !g_accelTable || !InMainLoop() || QApplication::activePopupWidget()) return false;
     if (Hwnd own = qtb::ProgramLoopOwnKeysWindow()) {
       // The keys of a window with a loop of its own are its own.
-      qtb::WinRec* r = qtb::RecOfWidget(QApplication::focusWidget());
+      auto* w = qobject_cast<QWidget*>(target);
+      qtb::WinRec* r = qtb::RecOfWidget(w ? w : QApplication::focusWidget());
       if (r && (r->hwnd == own || r->dialog == own)) return false;
     }
     auto* k = static_cast<QKeyEvent*>(e);

@@ -52,6 +52,7 @@ void InstallFontSubstitutes() {
 
 std::mutex g_pdfMutex;
 std::string g_pdfDir;
+std::string g_pdfPaper = "A4";
 std::string g_lastPdf;
 
 // The bitmap cache: one read per path for the life of the process, failed reads included.
@@ -87,6 +88,14 @@ std::string NewPdfPath() {
   return base + ".pdf";
 }
 
+QPageSize::PageSizeId PdfPageSizeId() {
+  std::lock_guard<std::mutex> lock(g_pdfMutex);
+  if (g_pdfPaper == "Legal") return QPageSize::Legal;
+  if (g_pdfPaper == "Letter") return QPageSize::Letter;
+  if (g_pdfPaper == "A3") return QPageSize::A3;
+  return QPageSize::A4;
+}
+
 class QtBackend : public PrintBackend {
  public:
   QtBackend(bool pdf, const QPrinterInfo& info)
@@ -94,7 +103,7 @@ class QtBackend : public PrintBackend {
     if (pdf) {
       printer_.setOutputFormat(QPrinter::PdfFormat);
       printer_.setResolution(600);
-      printer_.setPageSize(QPageSize(QPageSize::A4));
+      printer_.setPageSize(QPageSize(PdfPageSizeId()));
       printer_.setFullPage(false);
       // A sixth of an inch all round, as an office printer's unprintable edge.
       printer_.setPageMargins(QMarginsF(1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6), QPageLayout::Inch);
@@ -308,6 +317,11 @@ std::unique_ptr<PrintBackend> OpenQtBackend(const std::string& name) {
 void SetPdfOutputDirectory(const std::string& dir) {
   std::lock_guard<std::mutex> lock(g_pdfMutex);
   g_pdfDir = dir;
+}
+
+void SetPdfPaper(const std::string& name) {
+  std::lock_guard<std::mutex> lock(g_pdfMutex);
+  g_pdfPaper = name.empty() ? "A4" : name;
 }
 
 std::string PdfOutputDirectory() {

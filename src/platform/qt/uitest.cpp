@@ -83,12 +83,12 @@ QWidget* FocusTarget(Hwnd dlg) {
   return f ? f : d;
 }
 
-void ClickAt(QWidget* w, QPoint p, bool twice = false) {
+void ClickAt(QWidget* w, QPoint p, bool twice = false, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QPointF pf(p);
   QPointF g = w->mapToGlobal(pf);
-  QMouseEvent press(QEvent::MouseButtonPress, pf, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, pf, g, Qt::LeftButton, Qt::LeftButton, mods);
   QCoreApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, pf, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, pf, g, Qt::LeftButton, Qt::NoButton, mods);
   QCoreApplication::sendEvent(w, &release);
   if (twice) {
     QMouseEvent dbl(QEvent::MouseButtonDblClick, pf, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -231,7 +231,7 @@ bool Play(const Action& a) {
         l->scrollToItem(l->item(a.row));
         QRect r = l->visualItemRect(l->item(a.row));
         FocusControl(ctl);
-        ClickAt(l->viewport(), r.center(), a.act == Act::DoubleClick);
+        ClickAt(l->viewport(), r.center(), a.act == Act::DoubleClick, a.ctrl ? Qt::ControlModifier : Qt::NoModifier);
         return true;
       }
       if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -349,6 +349,9 @@ void ClickPoint(int controlId, int x, int y, const std::string& dialogTitle) {
 }
 void PickRow(int controlId, int row, const std::string& dialogTitle) {
   Push({Act::Pick, controlId, "", 0, false, false, row, dialogTitle});
+}
+void CtrlClickRow(int controlId, int row, const std::string& dialogTitle) {
+  Push({Act::Pick, controlId, "", 0, false, true, row, dialogTitle});
 }
 void DoubleClickRow(int controlId, int row, const std::string& dialogTitle) {
   Push({Act::DoubleClick, controlId, "", 0, false, false, row, dialogTitle});
