@@ -4,7 +4,11 @@
 #include <cstring>
 
 #include "accounts/ledger_categories.h"
+#include "accounts/ledger_columnlisting.h"
 #include "accounts/ledger_columns.h"
+#include "accounts/ledger_incomeexpenditure.h"
+#include "accounts/ledger_transactions.h"
+#include "accounts/ledger_uncleared.h"
 #include "accounts/ledger_columnview.h"
 #include "accounts/ledger_transfers.h"
 #include "accounts/payment_dialogs.h"
@@ -99,6 +103,10 @@ const Binding kBindings[] = {
     {"MoveLedgerColumn", [](const Args&) { MoveLedgerColumn(); }},
     {"DeleteLedgerColumn", [](const Args& a) { DeleteLedgerColumn(Number(a, 0)); }},
     {"ViewLedgerColumn", [](const Args& a) { ViewLedgerColumn(Number(a, 0)); }},
+    {"ShowColumnListing", [](const Args&) { ShowColumnListing(); }},
+    {"IncomeExpenditureReport", [](const Args&) { IncomeExpenditureReport(); }},
+    {"TransactionsReport", [](const Args&) { TransactionsReport(); }},
+    {"ShowUnclearedPayments", [](const Args&) { ShowUnclearedPayments(); }},
     {"EditClient", [](const Args& a) {
        std::string file = a.empty() ? "" : a[0];
        EditClient(file, Number(a, 1));

@@ -15,36 +15,31 @@
 #include "platform/print.h"
 #include "ui/listrows.h"
 #include "support/ledger_fixture.h"
+#include "support/pdftext.h"
 
 namespace ut = plat::uitest;
 
 namespace {
 
-std::string Rec(std::initializer_list<std::string> fields) {
-  std::string out;
-  for (const std::string& f : fields) out += (out.empty() ? "" : S) + f;
-  return out;
-}
-
 // PARTS holds NORTH (1, taxable) and SOUTH (2, exempt).
 const std::vector<std::string> kLedger = {
-    Rec({"a20240101", "1000.00", "", "B"}),
-    Rec({"a20240101", "200.00", "", "C"}),
-    Rec({"a20240101", "500.00", "opening", "2"}),
+    LedgerLine({"a20240101", "1000.00", "", "B"}),
+    LedgerLine({"a20240101", "200.00", "", "C"}),
+    LedgerLine({"a20240101", "500.00", "opening", "2"}),
     "zPARTS" + G + "NORTH" + S + "1" + G + "SOUTH" + S + "2" + S + "x",
-    Rec({"b20240610", "110.00", "brake pads", "1", "10.00", "501"}),
-    Rec({"b20240620", "55.00", "", "2", "x", "501"}),
-    Rec({"d20240615", "300.00", "banked takings"}),
-    Rec({"e20240301", "50.00", "float", "", "", "400"}),
-    Rec({"i20240630", "5.00"}),
-    Rec({"o20240701", "20.00"}),
-    Rec({"p20240612", "150.00", "", "7", "", "Cheque"}),
-    Rec({"p20240613", "10.00", "", "8", "", "Cheque"}),
-    Rec({"t20240625", "22.00", "refund", "1"}),
-    Rec({"s20240626", "11.00", "", "2", "x"}),
-    Rec({"c20240605", "33.00", "", "1", "3.00"}),
-    Rec({"u20240607", "40.00", "", "2", "x", "1"}),
-    Rec({"q20240601", "99.00", "R1", "", "1"}),
+    LedgerLine({"b20240610", "110.00", "brake pads", "1", "10.00", "501"}),
+    LedgerLine({"b20240620", "55.00", "", "2", "x", "501"}),
+    LedgerLine({"d20240615", "300.00", "banked takings"}),
+    LedgerLine({"e20240301", "50.00", "float", "", "", "400"}),
+    LedgerLine({"i20240630", "5.00"}),
+    LedgerLine({"o20240701", "20.00"}),
+    LedgerLine({"p20240612", "150.00", "", "7", "", "Cheque"}),
+    LedgerLine({"p20240613", "10.00", "", "8", "", "Cheque"}),
+    LedgerLine({"t20240625", "22.00", "refund", "1"}),
+    LedgerLine({"s20240626", "11.00", "", "2", "x"}),
+    LedgerLine({"c20240605", "33.00", "", "1", "3.00"}),
+    LedgerLine({"u20240607", "40.00", "", "2", "x", "1"}),
+    LedgerLine({"q20240601", "99.00", "R1", "", "1"}),
 };
 
 class LedgerViewTest : public LedgerTest {
@@ -53,13 +48,13 @@ class LedgerViewTest : public LedgerTest {
     LedgerTest::SetUp();
     Ledger(kLedger);
     WriteRecords(PaymentIndexFileName,
-                 {"1001" + S + "John Smith" + G + Rec({"20240611", "80.00", "Cash", ""}) + G +
-                      Rec({"20240612", "150.00", "Cheque", "7"}) + G + "p",
-                  "1002" + S + "Ann Lee" + G + Rec({"20240613", "10.00", "Cheque", "8"})});
-    WriteRecords(DocketFileName, {Rec({"p20240614", "10:05", "D1", "44.00", "50", "4.00"}) + G +
-                                      Rec({"p", "OIL", "Oil", "1", "40.00"}),
-                                  Rec({"q20240616", "11:00", "D2", "4.40", "q", "0.40"}) + G +
-                                      Rec({"p", "F1", "Filter", "1", "4.00"})});
+                 {"1001" + S + "John Smith" + G + LedgerLine({"20240611", "80.00", "Cash", ""}) + G +
+                      LedgerLine({"20240612", "150.00", "Cheque", "7"}) + G + "p",
+                  "1002" + S + "Ann Lee" + G + LedgerLine({"20240613", "10.00", "Cheque", "8"})});
+    WriteRecords(DocketFileName, {LedgerLine({"p20240614", "10:05", "D1", "44.00", "50", "4.00"}) + G +
+                                      LedgerLine({"p", "OIL", "Oil", "1", "40.00"}),
+                                  LedgerLine({"q20240616", "11:00", "D2", "4.40", "q", "0.40"}) + G +
+                                      LedgerLine({"p", "F1", "Filter", "1", "4.00"})});
   }
   std::vector<std::string> Statement(const std::string& id, const std::string& start, const std::string& end,
                                      int mode = StatementView) {
@@ -73,57 +68,57 @@ class LedgerViewTest : public LedgerTest {
 TEST_F(LedgerViewTest, BankStatementBringsForwardAndRunsItsTotal) {
   std::vector<std::string> rows = Statement("B", "20240601", "20240630");
   std::vector<std::string> want = {
-      Rec({"/20240601", "", "Brought Forward", "", "950.00", "950.00"}),
-      Rec({"/20240610", "501", "To NORTH", "brake pads", "-110.00", "840.00"}),
-      Rec({"/20240612", "Cheque", "John Smith", "", "150.00", "990.00"}),
-      Rec({"/20240613", "Cheque", "Ann Lee", "", "10.00", "1000.00"}),
-      Rec({"/20240615", "", "From CASH", "banked takings", "300.00", "1300.00"}),
-      Rec({"/20240620", "501", "To SOUTH", "", "-55.00", "1245.00"}),
-      Rec({"/20240625", "", "From NORTH", "refund", "22.00", "1267.00"}),
-      Rec({"/20240630", "", "Interest", "", "5.00", "1272.00"}),
+      LedgerLine({"/20240601", "", "Brought Forward", "", "950.00", "950.00"}),
+      LedgerLine({"/20240610", "501", "To NORTH", "brake pads", "-110.00", "840.00"}),
+      LedgerLine({"/20240612", "Cheque", "John Smith", "", "150.00", "990.00"}),
+      LedgerLine({"/20240613", "Cheque", "Ann Lee", "", "10.00", "1000.00"}),
+      LedgerLine({"/20240615", "", "From CASH", "banked takings", "300.00", "1300.00"}),
+      LedgerLine({"/20240620", "501", "To SOUTH", "", "-55.00", "1245.00"}),
+      LedgerLine({"/20240625", "", "From NORTH", "refund", "22.00", "1267.00"}),
+      LedgerLine({"/20240630", "", "Interest", "", "5.00", "1272.00"}),
   };
   EXPECT_EQ(rows, want);
   // Without a start there is no brought-forward row; the initial balance leads.
   rows = Statement("B", "", "20240305");
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0], Rec({"/20240101", "", "", "Initial Balance", "1000.00", "1000.00"}));
-  EXPECT_EQ(rows[1], Rec({"/20240301", "400", "To CASH", "float", "-50.00", "950.00"}));
+  EXPECT_EQ(rows[0], LedgerLine({"/20240101", "", "", "Initial Balance", "1000.00", "1000.00"}));
+  EXPECT_EQ(rows[1], LedgerLine({"/20240301", "400", "To CASH", "float", "-50.00", "950.00"}));
 }
 
 TEST_F(LedgerViewTest, CashCountsUnbankedPaymentsDocketsAndReturns) {
   std::vector<std::string> rows = Statement("C", "20240601", "20240630");
   std::vector<std::string> want = {
-      Rec({"/20240601", "", "Brought Forward", "", "250.00", "250.00"}),
-      Rec({"/20240605", "", "To NORTH", "", "-33.00", "217.00"}),
-      Rec({"/20240611", "Cash", "From John Smith", "Payment", "80.00", "297.00"}),
-      Rec({"/20240614", "", "To CASH", "Docket Payment", "44.00", "341.00"}),
-      Rec({"/20240615", "", "To BANK", "banked takings", "-300.00", "41.00"}),
+      LedgerLine({"/20240601", "", "Brought Forward", "", "250.00", "250.00"}),
+      LedgerLine({"/20240605", "", "To NORTH", "", "-33.00", "217.00"}),
+      LedgerLine({"/20240611", "Cash", "From John Smith", "Payment", "80.00", "297.00"}),
+      LedgerLine({"/20240614", "", "To CASH", "Docket Payment", "44.00", "341.00"}),
+      LedgerLine({"/20240615", "", "To BANK", "banked takings", "-300.00", "41.00"}),
       // A cash return pays its money out over the counter.
-      Rec({"/20240616", "", "From CASH", "Cash Return", "-4.40", "36.60"}),
-      Rec({"/20240626", "", "From SOUTH", "", "11.00", "47.60"}),
+      LedgerLine({"/20240616", "", "From CASH", "Cash Return", "-4.40", "36.60"}),
+      LedgerLine({"/20240626", "", "From SOUTH", "", "11.00", "47.60"}),
   };
   EXPECT_EQ(rows, want);
   // Everything before the start counts in the brought-forward sum, the other sources too.
   rows = Statement("C", "20240617", "20240630");
-  EXPECT_EQ(rows[0], Rec({"/20240617", "", "Brought Forward", "", "36.60", "36.60"}));
+  EXPECT_EQ(rows[0], LedgerLine({"/20240617", "", "Brought Forward", "", "36.60", "36.60"}));
 }
 
 TEST_F(LedgerViewTest, OrdinaryColumnsShowAmountLessTaxAndBothSidesOfTransfers) {
   std::vector<std::string> north = Statement("1", "", "99999999");
   std::vector<std::string> want = {
-      Rec({"/20240605", "", "From CASH", "", "30.00", "33.00"}),
-      Rec({"/20240607", "", "To SOUTH", "", "", "-40.00"}),
-      Rec({"/20240610", "501", "From BANK", "brake pads", "100.00", "110.00"}),
-      Rec({"/20240625", "", "To BANK", "refund", "", "-22.00"}),
+      LedgerLine({"/20240605", "", "From CASH", "", "30.00", "33.00"}),
+      LedgerLine({"/20240607", "", "To SOUTH", "", "", "-40.00"}),
+      LedgerLine({"/20240610", "501", "From BANK", "brake pads", "100.00", "110.00"}),
+      LedgerLine({"/20240625", "", "To BANK", "refund", "", "-22.00"}),
   };
   EXPECT_EQ(north, want);
   std::vector<std::string> south = Statement("2", "", "99999999");
   want = {
       // The initial balance stands in both amount cells, so the two footer sums agree on it.
-      Rec({"/20240101", "", "", "Initial Balance", "500.00", "500.00"}),
-      Rec({"/20240607", "", "From NORTH", "", "40.00", "40.00"}),
-      Rec({"/20240620", "501", "From BANK", "", "55.00", "55.00"}),
-      Rec({"/20240626", "", "To CASH", "", "", "-11.00"}),
+      LedgerLine({"/20240101", "", "", "Initial Balance", "500.00", "500.00"}),
+      LedgerLine({"/20240607", "", "From NORTH", "", "40.00", "40.00"}),
+      LedgerLine({"/20240620", "501", "From BANK", "", "55.00", "55.00"}),
+      LedgerLine({"/20240626", "", "To CASH", "", "", "-11.00"}),
   };
   EXPECT_EQ(south, want);
   // An unknown column has no rows; records after the end are left out.
@@ -133,7 +128,7 @@ TEST_F(LedgerViewTest, OrdinaryColumnsShowAmountLessTaxAndBothSidesOfTransfers) 
 
 TEST_F(LedgerViewTest, ReconciliationMarksSharedChequesOnly) {
   std::vector<std::string> ledger = kLedger;
-  ledger.push_back(Rec({"b20240628", "9.00", "", "1", "", "777", "", "R"}));
+  ledger.push_back(LedgerLine({"b20240628", "9.00", "", "1", "", "777", "", "R"}));
   Ledger(ledger);
   std::vector<std::string> rows = Statement("B", "", "99999999", StatementUnreconciled);
   int plus = 0;
@@ -184,7 +179,7 @@ TEST(ColumnViewHelpers, NotesBreakAtTheFirstBlankAfterEverySixtieth) {
 // lines are left.
 TEST(ColumnViewHelpers, ReportTotalsMoveToANewPageNearTheEnd) {
   std::vector<std::string> rows;
-  for (int i = 0; i < 9; ++i) rows.push_back(Rec({"/20240601", "", "From BANK", "", "10.00", "11.00"}));
+  for (int i = 0; i < 9; ++i) rows.push_back(LedgerLine({"/20240601", "", "From BANK", "", "10.00", "11.00"}));
   std::vector<std::string> records = ColumnReportRecords("PARTS", "NORTH", rows, "All", 99.0, 90.0, 20);
   ASSERT_FALSE(records.empty());
   EXPECT_EQ(records.back(), S + "=" + S + "P3");
@@ -288,17 +283,6 @@ TEST_F(LedgerViewTest, EmptyPeriodSaysSo) {
   ViewLedgerColumnWindow("1");
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back().text, "No entries found in selected period");
-}
-
-std::string RunTool(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  pclose(pipe);
-  return out;
 }
 
 TEST_F(LedgerViewTest, PrintedColumnReportOnThePdfPrinter) {

@@ -14,6 +14,13 @@
 #include "support/uitest_fixture.h"
 #include "ui/metrics.h"
 
+// A ledger record from its fields, joined by 0x86 as they are given.
+inline std::string LedgerLine(std::initializer_list<std::string> fields) {
+  std::string out;
+  for (const std::string& f : fields) out += (out.empty() ? "" : S) + f;
+  return out;
+}
+
 class LedgerTest : public UiTest {
  protected:
   void SetUp() override {
