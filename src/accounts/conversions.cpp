@@ -1,9 +1,11 @@
 #include "accounts/conversions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "accounts/deposit_numbers.h"
 #include "accounts/payments_store.h"
 #include "core/datafile.h"
 #include "core/record.h"
@@ -62,7 +64,9 @@ void UpgradePartsFile() {
 
 int UpgradePayments() {
   if (!ReadSetting("pay").empty()) return 0;
-  long long n = HighestLedgerDeposit();
+  // Numbered payments whose client files are in the index count too: a number given twice would
+  // let one deposit replace the other.
+  long long n = std::max(HighestLedgerDeposit(), HighestIndexedDepositNumber());
   bool allConverted = true;
   for (const std::string& file : plat::ListFiles(".", ClientFilePattern)) {
     bool refused = false;

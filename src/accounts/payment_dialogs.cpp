@@ -86,11 +86,13 @@ int OlderPeriodOutstanding(const FieldArray& f, const std::string& aged) {
   return 0;
 }
 
-// Stores the edited payment and brings its deposit along. Returns true when it was stored.
+enum class SaveOutcome { Stored, NotStored, LedgerRefused };
+
+// Stores the edited payment and brings its deposit along.
 // The client file is written first and the old deposit changed only after it, so a failed write
 // leaves both as they were; a new deposit is drawn and posted before (its number must be in the
 // ledger before any other workstation can draw), and taken back when the payment is not stored.
-bool SavePayment(const PaymentForm& form, FieldArray& f, bool bank) {
+SaveOutcome SavePayment(const PaymentForm& form, FieldArray& f, bool bank) {
   const std::string& old = form.old;
   std::string oldNumber = GetField(old, PayDepositNumber);
   bool oldBanked = !form.isNew && IsDepositNumber(oldNumber);
@@ -102,13 +104,14 @@ bool SavePayment(const PaymentForm& form, FieldArray& f, bool bank) {
     f[PayDepositNumber] = "";
   }
   std::string record = JoinRecord(f);
-  if (!form.isNew && record == old && !(bank && !oldBanked)) return true;  // nothing changed
+  if (!form.isNew && record == old && !(bank && !oldBanked)) return SaveOutcome::Stored;  // nothing changed
   bool freshDeposit = bank && !oldBanked;
-  if (freshDeposit && PostNewLedgerDeposit(record) != 0) return false;
+  // The user has been told why; what was typed stays in the dialog.
+  if (freshDeposit && PostNewLedgerDeposit(record) != 0) return SaveOutcome::LedgerRefused;
   int stored = StorePaymentRecord(form.clientFile, form.isNew ? "" : old, record);
   if (stored != PaymentStored) {
     if (freshDeposit) RemoveLedgerDeposit(record);
-    return false;
+    return SaveOutcome::NotStored;
   }
   if (bank && oldBanked)
     ReplaceLedgerDeposit(old, record);
@@ -116,7 +119,7 @@ bool SavePayment(const PaymentForm& form, FieldArray& f, bool bank) {
     RemoveLedgerDeposit(old);
   SplitRecord(record, f);
   f.resize(PayDepositNumber + 1);
-  return true;
+  return SaveOutcome::Stored;
 }
 
 }  // namespace
@@ -229,7 +232,9 @@ void EditPayment(const std::string& clientFile, const std::string& payment, bool
           }
         }
       }
-      stored = SavePayment(form, f, plat::GetCheck(bankBox) == 1);
+      SaveOutcome saved = SavePayment(form, f, plat::GetCheck(bankBox) == 1);
+      if (saved == SaveOutcome::LedgerRefused) continue;
+      stored = saved == SaveOutcome::Stored;
       printReceipt = plat::GetCheck(receiptBox) == 1;
       outcome = PaymentOutcome::Saved;
     }

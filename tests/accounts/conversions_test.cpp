@@ -5,6 +5,7 @@
 
 #include "accounts/payments_store.h"
 #include "core/datafile.h"
+#include "core/indexfiles.h"
 #include "core/record.h"
 #include "core/settings.h"
 #include "platform/files.h"
@@ -120,6 +121,21 @@ TEST_F(ConversionsTest, ALedgerThatCannotBeWrittenLeavesTheClientFileUnconverted
   EXPECT_EQ(GetField(ReadRecords("1001.wsc")[1], 9), "x");
   EXPECT_EQ(LedgerDeposits(), (std::vector<std::string>{"x"}));
   EXPECT_EQ(ReadSetting("pay"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A payment numbered already whose deposit the ledger lacks still holds its number.
+TEST_F(ConversionsTest, NumbersStartAboveThoseOfTheIndexToo) {
+  WriteRecords("1001.wsc", {"nA", Banked("20200101", "10.00", "9")});
+  WriteRecords("1002.wsc", {"nB", Banked("20200201", "30.00", "x")});
+  UpdateClientIndexes("1001.wsc");
+  UpdateClientIndexes("1002.wsc");
+  EXPECT_EQ(UpgradePayments(), 0);
+  std::vector<std::string> b = ReadRecords("1002.wsc");
+  EXPECT_EQ(b[1], Banked("20200201", "30.00", "10"));
 }
 
 }  // namespace
