@@ -423,4 +423,25 @@ TEST_F(BookingsWindowTest, MoveRefusesABookedUpDayAndMovesToAnother) {
   EXPECT_EQ(ReadRecords(BookingFile), (std::vector<std::string>{"b" + Booking("20240320", "Mover", "  9:00 AM"), "x20240318"}));
 }
 
+TEST_F(BookingsWindowTest, HistoryOfAVehicleNotOnFile) {
+  WriteRecords(BookingFile, {"b" + Booking("20240315", "A", "", "QQQ1"), "b" + Booking("20240315", "B", "  9:00 AM")});
+  static bool historyOnFirst = false, historyOnSecond = true;
+  auto first = [] { historyOnFirst = Control(121).enabled; };
+  At(&first, "Bookings");
+  ut::Click(121, "Bookings");
+  auto second = [] {
+    plat::ListSetCurSel(plat::GetDlgItem(BookingsWindowHandle, 102), 4);  // the second booking's notes row
+    plat::SendMessage(BookingsWindowHandle, plat::WM_COMMAND, plat::MakeWParam(131, 0), 0);
+  };
+  At(&second, "Bookings");
+  auto read = [] { historyOnSecond = Control(121).enabled; };
+  At(&read, "Bookings");
+  ut::Click(2, "Bookings");
+  ShowBookings();
+  EXPECT_TRUE(historyOnFirst);
+  EXPECT_FALSE(historyOnSecond);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Vehicle not found ... No History exists");
+}
+
 }  // namespace
