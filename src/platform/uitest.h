@@ -25,6 +25,8 @@ void Click(int controlId, const std::string& dialogTitle = "");
 // A left click at a point of the control (its client pixels).
 void ClickPoint(int controlId, int x, int y, const std::string& dialogTitle = "");
 void PickRow(int controlId, int row, const std::string& dialogTitle = "");       // list or combo
+// A double click on the dialog's own surface at a point of its client area (pixels).
+void DoubleClickDialog(int x, int y, const std::string& dialogTitle = "");
 // A click on the row of a list with Ctrl held.
 void CtrlClickRow(int controlId, int row, const std::string& dialogTitle = "");
 void DoubleClickRow(int controlId, int row, const std::string& dialogTitle = "");

@@ -467,3 +467,23 @@ TEST_F(DocumentEditorTest, TextEntriesGoIntoTheCommentsOnlyFromTheCommentsBox) {
   EXPECT_EQ(notes, "Road tested, no faults");
   EXPECT_EQ(messages.back().text, "Save Work Order?");
 }
+
+TEST_F(DocumentEditorTest, DoubleClicksOnTheHeadingShowTheClientAndTheHeader) {
+  std::vector<std::string> titles;
+  auto look = [&] { titles.push_back(ut::OpenDialogs().back().title); };
+  ut::DoubleClickDialog(100, 30, "Work Order");
+  At(&look);
+  ut::PressKey(plat::VK_ESCAPE);
+  ut::DoubleClickDialog(500, 30, "Work Order");
+  At(&look);
+  ut::Click(2);
+  ut::DoubleClickDialog(500, 200, "Work Order");  // below the heading: nothing
+  At(&look);
+  ut::Click(2, "Work Order");
+  OpenDocumentInEditor("1001.wsc", "900001", EditorEdit);
+  ASSERT_EQ(titles.size(), 3u);
+  EXPECT_EQ(titles[0], "Client");      // the client, view only
+  EXPECT_EQ(titles[1], "Work Order");  // the header dialog is titled by the kind
+  EXPECT_EQ(titles[2], "Work Order");
+  EXPECT_EQ(ut::OpenDialogs().size(), 0u);
+}

@@ -43,6 +43,13 @@ class DialogWidget : public QWidget {
     e->ignore();  // no close box; a close request from the system counts as Escape
     SendMessage(hwnd, WM_COMMAND, MakeWParam(2, BN_CLICKED), 0);
   }
+  // A double click on the dialog's own surface (not on a control) reaches its procedure.
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    WinRec* r = Rec(hwnd);
+    if (!r || !r->dlgProc || e->button() != Qt::LeftButton) return;
+    QPoint p = e->position().toPoint();
+    r->dlgProc(hwnd, WM_LBUTTONDBLCLK, 0, MakeLParam(p.x(), p.y()));
+  }
 };
 
 // Owner-drawn rows: each row is painted by the dialog's procedure through WM_DRAWITEM.

@@ -27,7 +27,7 @@
 namespace plat::qtb {
 namespace {
 
-enum class Act { Type, Key, Click, Pick, DoubleClick, Focus, Answer, Call, TextClick, Menu, ClickPoint };
+enum class Act { Type, Key, Click, Pick, DoubleClick, Focus, Answer, Call, TextClick, Menu, ClickPoint, DialogDoubleClick };
 struct Action {
   Act act;
   int id = 0;
@@ -158,6 +158,10 @@ bool Play(const Action& a) {
     dw->activateWindow();
     ProcessOnce();
     if (!Rec(dlg)) return false;
+  }
+  if (a.act == Act::DialogDoubleClick) {
+    ClickAt(dw, QPoint(a.row, static_cast<int>(a.vk)), true);
+    return true;
   }
   Hwnd ctl = a.act == Act::Key ? 0 : GetDlgItem(dlg, a.id);
   if (a.act != Act::Key && !ctl) return false;
@@ -349,6 +353,9 @@ void ClickPoint(int controlId, int x, int y, const std::string& dialogTitle) {
 }
 void PickRow(int controlId, int row, const std::string& dialogTitle) {
   Push({Act::Pick, controlId, "", 0, false, false, row, dialogTitle});
+}
+void DoubleClickDialog(int x, int y, const std::string& dialogTitle) {
+  Push({Act::DialogDoubleClick, 0, "", static_cast<unsigned>(y), false, false, x, dialogTitle});
 }
 void CtrlClickRow(int controlId, int row, const std::string& dialogTitle) {
   Push({Act::Pick, controlId, "", 0, false, true, row, dialogTitle});
