@@ -7,16 +7,12 @@
 //   recomputed and the bar painted; goal under 16 ms.
 // The opening includes the in-use mark, a durable rewrite of the shared in-use list; its share is
 // printed too. Each figure is the median of the runs.
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/message.h"
 #include "core/inuse.h"
 #include "core/record.h"
@@ -31,11 +27,10 @@
 #include "ui/listrows.h"
 #include "ui/metrics.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
 constexpr int kRuns = 15;
 constexpr int kLines = 200;
 
@@ -44,23 +39,7 @@ int Quiet(const std::string& text, const std::string&, const std::string&, int) 
   return 7;
 }
 
-int Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double Ms(Clock::time_point a, Clock::time_point b) { return bench::Ms(b - a); }
 
 Clock::time_point g_up;
 
@@ -70,9 +49,7 @@ int main() {
   SetShowMessageHandler(Quiet);
   char tmpl[] = "/tmp/bench-doceditor-XXXXXX";
   std::string dir = mkdtemp(tmpl);
-  std::string self = std::filesystem::canonical("/proc/self/exe").string();
-  std::string tool = std::filesystem::path(self).parent_path().parent_path() / "tools" / "gen_data";
-  if (Run({tool, dir, "50", "20", "0"}) != 0) {
+  if (bench::RunGenerator({dir, "50", "20", "0"}) != 0) {
     std::fprintf(stderr, "gen_data failed\n");
     return 1;
   }

@@ -487,3 +487,45 @@ TEST_F(DocumentEditorTest, DoubleClicksOnTheHeadingShowTheClientAndTheHeader) {
   EXPECT_EQ(titles[2], "Work Order");
   EXPECT_EQ(ut::OpenDialogs().size(), 0u);
 }
+
+TEST_F(DocumentEditorTest, MakeKitOffersTheLinesAndCommentsAndToggleCaseChangesTheComments) {
+  StoreWorkOrder(2);
+  std::string model;
+  std::vector<std::string> rows;
+  std::string kitNotes, comments;
+  auto lookKit = [&] {
+    const ut::DialogInfo d = ut::OpenDialogs().back();
+    model = ut::FindControl(d, 101)->text;
+    rows = ut::FindControl(d, 112)->items;
+    kitNotes = ut::FindControl(d, 113)->text;
+  };
+  auto lookComments = [&] { comments = ut::FindControl(ut::OpenDialogs().back(), 114)->text; };
+  ut::Click(129, "Work Order");
+  At(&lookKit, "Edit Kit");
+  ut::Click(143, "Edit Kit");
+  ut::Focus(114, "Work Order");
+  ut::Click(134, "Work Order");
+  At(&lookComments, "Work Order");
+  ut::Click(2, "Work Order");
+  messageAnswers = {7};
+  OpenDocumentInEditor("1001.wsc", "900060", EditorEdit);
+  EXPECT_EQ(model, "COROLLA");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "p" + S + "C1" + S + "Oil filter" + S + "1");
+  EXPECT_EQ(rows[1], "p" + S + "C2" + S + "Engine oil 5W-30" + S + "1");
+  EXPECT_EQ(kitNotes, "Check brakes\r\nRotate tyres");
+  EXPECT_EQ(comments, "CHECK BRAKES\r\nROTATE TYRES");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Save changes to Work Order?");
+}
+
+TEST_F(DocumentEditorTest, AnInvoiceTakesNoTypingInItsComments) {
+  std::string comments;
+  auto look = [&] { comments = ut::FindControl(ut::OpenDialogs().back(), 114)->text; };
+  ut::TypeText(114, "x", "Invoice");
+  At(&look, "Invoice");
+  ut::Click(2, "Invoice");
+  OpenDocumentInEditor("1001.wsc", "100001", EditorEdit);
+  EXPECT_EQ(comments, "");
+  EXPECT_TRUE(messages.empty());
+}
