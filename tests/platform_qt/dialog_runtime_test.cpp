@@ -371,3 +371,40 @@ TEST_F(DialogRuntime, ASubclassedEditSeesFocusClicksAndKeysBeforeTheControl) {
   EXPECT_TRUE(focusNote);  // passed on to the class procedure, the focus reaches the dialog too
   plat::DestroyWindow(dlg);
 }
+
+namespace {
+plat::WndProc g_plainList = nullptr;
+plat::LResult PassingListProc(plat::Hwnd h, unsigned msg, plat::WParam w, plat::LParam l) {
+  return plat::CallWindowProc(g_plainList, h, msg, w, l);
+}
+std::vector<int> g_ctrlAtSelection;
+std::vector<std::pair<int, int>> g_doubleClicks;
+std::intptr_t ModifierProc(plat::Hwnd dlg, unsigned msg, plat::WParam w, plat::LParam l) {
+  if (msg == plat::WM_COMMAND && plat::HiWord(w) == plat::LBN_SELCHANGE)
+    g_ctrlAtSelection.push_back(plat::IsKeyHeld(plat::VK_CONTROL) ? 1 : 0);
+  if (msg == plat::WM_LBUTTONDBLCLK)
+    g_doubleClicks.push_back({static_cast<int>(plat::LoWord(static_cast<std::uintptr_t>(l))),
+                              static_cast<int>(plat::HiWord(static_cast<std::uintptr_t>(l)))});
+  return RecordingProc(dlg, msg, w, l);
+}
+}  // namespace
+
+TEST_F(DialogRuntime, ASelectionChangeSeesCtrlHeldWithItsClickAndTheDialogSeesDoubleClicksOnItself) {
+  g_ctrlAtSelection.clear();
+  g_doubleClicks.clear();
+  plat::Hwnd dlg = plat::CreateDialog("Rows", 200, 140, ModifierProc);
+  plat::Hwnd list = plat::AddControl(dlg, plat::CtlListBox, 102, "", 10, 40, 150, 60, plat::CsPlainList);
+  for (const char* s : {"alpha", "beta", "gamma"}) plat::ListAddItem(list, s);
+  plat::AddControl(dlg, plat::CtlButton, 1, "OK", 10, 110, 70, 16);
+  g_plainList = plat::SetWindowProc(list, PassingListProc);
+  ut::PickRow(102, 0);
+  ut::CtrlClickRow(102, 2);
+  ut::PickRow(102, 1);
+  ut::DoubleClickDialog(120, 20);
+  ut::Click(1);
+  EXPECT_EQ(RunUntil(dlg, {1}), 1);
+  EXPECT_EQ(plat::ListGetCurSel(list), 1);
+  EXPECT_EQ(g_ctrlAtSelection, (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(g_doubleClicks, (std::vector<std::pair<int, int>>{{120, 20}}));
+  plat::DestroyWindow(dlg);
+}
