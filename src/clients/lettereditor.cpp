@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "clients/envelopes.h"
 #include "clients/letters.h"
 #include "core/message.h"
 #include "core/record.h"
@@ -62,11 +63,19 @@ bool PrintFromEditor(plat::Hwnd dlg, LetterState& s, const std::string& recipien
     n = (int)parts.size();
     mode = 1;
   }
+  int last = 0;
+  bool anyPrinted = false;
   for (int i = 0; i < n; ++i) {
     std::string file = i < (int)parts.size() ? parts[i] : std::string();
-    if (SubstituteLetterFields(file, rego, text, mode) == 1) break;
+    bool printed = false;
+    last = SubstituteLetterFields(file, rego, text, mode, &printed);
+    anyPrinted = anyPrinted || printed;
+    if (last == 1) break;
     if (mode == 1) mode = 2;
   }
+  // Envelopes only follow letters that were printed.
+  if (!recipients.empty() && last == 0 && anyPrinted && ShowMessage("Print Envelope?", "yn", "") == 6)
+    PrintEnvelopes(recipients);
   if (list && n >= 2) {
     if (s.changed) plat::PostMessage(dlg, plat::WM_COMMAND, plat::MakeWParam(2, plat::BN_CLICKED), 0);
     return !s.changed;

@@ -172,7 +172,9 @@ std::string MergeLetterText(const std::string& text, const std::vector<std::stri
   return out;
 }
 
-int SubstituteLetterFields(std::string& clientFile, std::string rego, const std::string& text, int mode) {
+int SubstituteLetterFields(std::string& clientFile, std::string rego, const std::string& text, int mode,
+                           bool* printed) {
+  if (printed) *printed = false;
   std::vector<std::string> v(10);
   v[1] = Today();
   FillLetterFields(v, clientFile, "");
@@ -244,7 +246,8 @@ int SubstituteLetterFields(std::string& clientFile, std::string rego, const std:
       return 1;
     }
   }
-  PrintLetter(v[1], MergeLetterText(text, v));
+  int r = PrintLetter(v[1], MergeLetterText(text, v));
+  if (printed) *printed = r == 0;
   return 0;
 }
 

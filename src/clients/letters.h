@@ -27,7 +27,9 @@ std::string MergeLetterText(const std::string& text, const std::vector<std::stri
 // (asks only the date); 2: a later letter of a list (no dialog). Returns 1 when the user
 // cancelled, else 0. A letter of a list whose recipient lacks a value the letter uses is offered
 // to be skipped rather than printed with a gap.
-int SubstituteLetterFields(std::string& clientFile, std::string rego, const std::string& text, int mode);
+// printed (optional) tells whether the letter went to a printer.
+int SubstituteLetterFields(std::string& clientFile, std::string rego, const std::string& text, int mode,
+                           bool* printed = nullptr);
 // 1 when there is no printer (nothing printed), else 0.
 int PrintLetter(const std::string& date, const std::string& text);
 // Menu command 806.

@@ -27,6 +27,7 @@
 #include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
 #include "print/printers.h"
+#include "clients/envelopes.h"
 #include "clients/letters.h"
 #include "shell/about.h"
 #include "shell/backup.h"
@@ -64,6 +65,8 @@ const Binding kBindings[] = {
     {"LoadLetter", [](const Args& a) { LoadLetter(Text(a, 0), Text(a, 1)); }},
     {"PrintLetterhead", [](const Args&) { PrintLetterhead(); }},
     {"WriteLetterForClient", [](const Args&) { WriteLetterForClient(); }},
+    {"PrintClientLettersOrEnvelopes", [](const Args& a) { PrintClientLettersOrEnvelopes(Number(a, 0)); }},
+    {"EnvelopeSetup", [](const Args&) { EnvelopeSetup(); }},
     {"Backup", [](const Args&) { Backup(); }},
     {"Restore", [](const Args&) { Restore(); }},
     {"SendBackupFile", [](const Args&) { SendBackupFile(); }},

@@ -127,10 +127,11 @@ TEST_F(LettersTest, AListOfRecipientsSkipsOneWithoutAnAddress) {
   ut::Click(1, "Load Letter");  // the first letter in the picker
   ut::Click(112, "New Letter");
   ut::Click(1, "Substitute Text");  // the date, for the whole list; the editor then closes
-  messageAnswers = {6};  // skip the recipient without an address
+  messageAnswers = {6, 7};  // skip the recipient without an address; no envelopes
   EXPECT_EQ(LoadLetter("1001.wsc" + S + "1003.wsc" + S + "1002.wsc" + S, ""), 0);
-  ASSERT_EQ(messages.size(), 1u);
+  ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].text, "Missing replacement text for: Address (%a)" + S + "Skip this recipient?");
+  EXPECT_EQ(messages[1].text, "Print Envelope?");
   auto texts = PdfTexts();
   ASSERT_EQ(texts.size(), 2u);
   std::string both = texts[0] + texts[1];

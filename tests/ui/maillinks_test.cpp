@@ -1,6 +1,7 @@
 // Mail hand-over and opening links: what reaches the desktop's helper programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,10 +88,12 @@ TEST_F(MailLinksTest, OnlyMailAddressesAndWebPagesAreOpened) {
   tools->Add("xdg-open");
   OpenMailOrPage("sales@example.com");
   OpenMailOrPage("https://www.example.com/faq.htm");
+  // The opener is started detached: the two runs may finish in either order.
   auto runs = tools->Runs("xdg-open", 2);
+  std::sort(runs.begin(), runs.end());
   ASSERT_EQ(runs.size(), 2u);
-  EXPECT_EQ(runs[0], (Args{"mailto:sales@example.com"}));
-  EXPECT_EQ(runs[1], (Args{"https://www.example.com/faq.htm"}));
+  EXPECT_EQ(runs[0], (Args{"https://www.example.com/faq.htm"}));
+  EXPECT_EQ(runs[1], (Args{"mailto:sales@example.com"}));
   EXPECT_TRUE(messages.empty());
 
   // Targets that would start a program, reach a local file outside the manual pages, or carry
@@ -117,6 +120,7 @@ TEST_F(MailLinksTest, AManualPageOpensFromItsLocalCopy) {
   OpenMailOrPage("https://www.example.com/html_manual.htm");
   OpenMailOrPage("https://www.example.com/html_manual_intro.htm");
   auto runs = tools->Runs("xdg-open", 2);
+  std::sort(runs.begin(), runs.end());
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0], (Args{"file://" + dataDir + "/manual.htm"}));
   EXPECT_EQ(runs[1], (Args{"https://www.example.com/html_manual_intro.htm"}));
