@@ -152,6 +152,46 @@ TEST_F(ReminderListTest, OneVehicleAddsAReminderAndReturnsToTheWholeList) {
   EXPECT_EQ(BuildReminderRows(RemindersFromMenu, "", "", "").size(), 6u);
 }
 
+TEST_F(ReminderListTest, ShowActiveOpensTheRowsVehicleAndTheAfterPaymentListHasItsOwnButtons) {
+  static std::vector<std::string> titles;
+  static std::vector<std::vector<std::string>> lists;
+  static std::vector<std::vector<int>> buttons;
+  titles.clear();
+  lists.clear();
+  buttons.clear();
+  static auto note = [] {
+    ReadList();
+    titles.push_back(g_title);
+    lists.push_back(g_items);
+    std::vector<int> ids;
+    for (const plat::uitest::ControlInfo& c : OpenDialogs().back().controls)
+      if (c.kind == "button" || c.kind == "defbutton") ids.push_back(c.id);
+    buttons.push_back(ids);
+  };
+  plat::uitest::PickRow(103, 2);  // Oil of ABX9
+  Click(109);
+  At(&note);
+  Click(116);  // back to the whole list of the reminders due by the same date
+  At(&note);
+  Click(2);
+  ShowVehicleReminders(RemindersFromMenu, "", "", "20270205");
+  ASSERT_EQ(titles.size(), 2u);
+  EXPECT_EQ(titles[0], "Vehicle Reminders");
+  EXPECT_EQ(lists[0].size(), 3u);  // the client's inspection, Oil and Tyres
+  EXPECT_EQ(buttons[0], (std::vector<int>{115, 112, 111, 113, 114, 116}));
+  EXPECT_EQ(titles[1], "Reminders Due for the following Vehicles");
+  EXPECT_EQ(lists[1].size(), 4u);
+  EXPECT_EQ(buttons[1], (std::vector<int>{109, 112, 110, 111, 113, 114, 2}));
+
+  At(&note);
+  Click(2);
+  ShowVehicleReminders(VehicleAfterPayment, "1001.wsc", "ABC123", "");
+  ASSERT_EQ(titles.size(), 3u);
+  EXPECT_EQ(titles[2], "Vehicle Reminders");
+  EXPECT_EQ(lists[2].size(), 2u);  // the inspection and Later
+  EXPECT_EQ(buttons[2], (std::vector<int>{115, 112, 111, 113, 114, 2}));
+}
+
 TEST_F(ReminderListTest, AnEditedReminderKeepsItsPlace) {
   static auto read = [] { ReadList(); };
   plat::uitest::PickRow(103, 1);  // Belts, 1 January
