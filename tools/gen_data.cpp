@@ -5,7 +5,8 @@
 // parts and labour lines, payments (most banked), and now and then a work order, a quote, a
 // tax adjustment, an opening account, a discount and notes. The ledger gets the opening
 // balances and a deposit entry per banked payment; "Parts.wsd" gets the catalogue; the index
-// files are rebuilt at the end; "Macro.wsd" gets a few FastText snippets. With fleet invoices
+// files are rebuilt at the end; "Macro.wsd" gets a few FastText snippets; with ledger entries,
+// "Docket.wsd" gets one docket for every ten of them. With fleet invoices
 // D, the last client is a fleet account that also holds D invoices of 20 lines each. With
 // bookings B, "Booking.wsd" holds B bookings over the 300 days before today and the 100 after
 // it, some day marks and a months-to-keep entry of 12.
@@ -450,6 +451,32 @@ void WriteLedgerEntries(int ledger, int entries) {
   WriteSetting("chq", std::to_string(cheque + 1));
 }
 
+// Counter sales and now and then a cash return in "Docket.wsd", one docket in ten ledger entries,
+// spread over the same years: what the CASH statement reads besides the ledger.
+void WriteDockets(int count) {
+  int out = OpenDataFileForWrite("Docket.wsd");
+  if (out == 0) return;
+  for (int i = 0; i < count; ++i) {
+    bool sale = !Chance(5);
+    std::string record = std::string(1, sale ? 'p' : 'q') + DateFromDays(int(int64_t(i) * SpanDays / std::max(count, 1)));
+    double net = 0;
+    std::string items;
+    for (int k = 1 + Pick(3); k > 0; --k) {
+      const Item& it = OneOf(Parts);
+      int qty = 1 + Pick(4);
+      net += qty * it.price;
+      items += std::string(1, SegmentSeparator) + "p" + FieldSeparator + it.code + FieldSeparator + it.description +
+               FieldSeparator + std::to_string(qty) + FieldSeparator + FormatNumber(it.price, 2);
+    }
+    double tax = net * 0.1, total = std::nearbyint((net + tax) * 100) / 100;
+    record += std::string(1, FieldSeparator) + "10:" + std::to_string(10 + Pick(50)) + FieldSeparator + "D" +
+              std::to_string(i + 1) + FieldSeparator + FormatMoney(total) + FieldSeparator +
+              (sale ? FormatNumber(std::ceil(total), 2) : "q") + FieldSeparator + FormatMoney(tax);
+    WriteRecord(out, record + items);
+  }
+  CloseDataFile(out);
+}
+
 // A handful of FastText snippets, as a workshop keeps them.
 void WriteFastText() {
   const char* snippets[][2] = {
@@ -560,6 +587,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < n; ++i) WriteClient(FirstClientNumber + i, c, ledger, i == n - 1 ? fleet : 0);
   if (ledgerEntries > 0) WriteLedgerEntries(ledger, ledgerEntries);
   CloseDataFile(ledger);
+  if (ledgerEntries > 0) WriteDockets(ledgerEntries / 10);
   WriteSetting("/ver", "3.45");
   WriteSetting("pay", "x");
   WriteSetting("wrk", std::to_string(c.workOrder));
