@@ -8,6 +8,9 @@
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
 #include "clients/modelmatch.h"
+#include "clients/vehiclechanges.h"
+#include "clients/vehicleeditor.h"
+#include "clients/vehiclehistory.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
 #include "shell/dispatch.h"
@@ -62,6 +65,14 @@ const Binding kBindings[] = {
     {"LoadClient", [](const Args&) { LoadClient(); }},
     {"PrintClients", [](const Args&) { PrintClients(); }},
     {"EditMatchModels", [](const Args&) { EditMatchModels(); }},
+    {"NewVehicle", [](const Args& a) { NewVehicle(a.empty() ? "" : a[0]); }},
+    {"LoadVehicle", [](const Args&) { LoadVehicle(); }},
+    {"ChangeVehicleRego", [](const Args&) { ChangeVehicleRego(); }},
+    {"ChangeVehicleOwner", [](const Args&) { ChangeVehicleOwner(); }},
+    {"ShowVehicleHistory", [](const Args& a) {
+       ShowVehicleHistory(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
+     }},
+    {"ShowVehicleHistoryByDate", [](const Args&) { ShowVehicleHistoryByDate(); }},
 };
 }  // namespace
 
