@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "clients/clientfile.h"
 #include "clients/clienthooks.h"
@@ -13,8 +14,6 @@
 #include "core/message.h"
 #include "documents/docrecords.h"
 #include "platform/dialog.h"
-#include "platform/files.h"
-#include "platform/paths.h"
 #include "ui/daterange.h"
 #include "ui/dialogs.h"
 #include "ui/entrydialog.h"
@@ -35,14 +34,29 @@ std::string Lower(std::string s) {
 }
 
 // True when one of the line's invoice segments names the vehicle number (its fourth field).
-bool IndexLineHasInvoiceOf(const std::string& line, const std::string& vn) {
-  size_t p = 0;
-  while ((p = line.find(SegmentSeparator, p)) != std::string::npos) {
+// Walks the line once without copying: the whole "Index" goes through here.
+bool IndexLineHasInvoiceOf(const std::string& line, const std::string& vn, const std::string& needle) {
+  // Most lines do not hold the number after a separator at all and are passed over at once.
+  if (!memmem(line.data(), line.size(), needle.data(), needle.size())) return false;
+  const char* p = line.data();
+  const char* end = p + line.size();
+  while ((p = static_cast<const char*>(std::memchr(p, SegmentSeparator, end - p))) != nullptr) {
     ++p;
-    if (p >= line.size() || line[p] != 'i') continue;
-    size_t end = line.find(SegmentSeparator, p);
-    std::string segment = line.substr(p, end == std::string::npos ? std::string::npos : end - p);
-    if (GetField(segment, 4) == vn) return true;
+    if (p >= end || *p != 'i') continue;
+    const char* segEnd = static_cast<const char*>(std::memchr(p, SegmentSeparator, end - p));
+    if (!segEnd) segEnd = end;
+    const char* field = p;
+    for (int n = 1; n < 4 && field; ++n) {
+      field = static_cast<const char*>(std::memchr(field, FieldSeparator, segEnd - field));
+      if (field) ++field;
+    }
+    if (field) {
+      const char* fieldEnd = static_cast<const char*>(std::memchr(field, FieldSeparator, segEnd - field));
+      if (!fieldEnd) fieldEnd = segEnd;
+      if (static_cast<size_t>(fieldEnd - field) == vn.size() && std::memcmp(field, vn.data(), vn.size()) == 0)
+        return true;
+    }
+    p = segEnd;
   }
   return false;
 }
@@ -71,23 +85,31 @@ void ViewSelected(plat::Hwnd list) {
 
 }  // namespace
 
-std::vector<VehicleInvoice> CollectVehicleInvoices(const std::string& vn) {
-  std::vector<VehicleInvoice> invoices;
-  if (vn.empty()) return invoices;
+std::vector<std::string> VehicleInvoiceFiles(const std::string& vn) {
   std::vector<std::string> files;
+  if (vn.empty()) return files;
+  const std::string needle = S + vn;
   int in = OpenDataFileForRead(IndexFileName);
   std::string line;
   while (DataFileHasMore(in)) {
     ReadRecord(in, line);
-    if (!IndexLineHasInvoiceOf(line, vn)) continue;
+    if (!IndexLineHasInvoiceOf(line, vn, needle)) continue;
     std::string file = line.substr(0, line.find_first_of(S + SegmentSeparator)) + ClientFileExtension;
     if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
   }
   CloseDataFile(in);
-  for (const std::string& file : files)
-    ForEachClientRecord(file, [&](const std::string& record) {
-      if (record[0] == InvoiceKind && GetField(record, DocVehicleNumber) == vn) invoices.push_back({record, file});
-    });
+  return files;
+}
+
+static void AddVehicleInvoicesOf(const std::string& file, const std::string& vn, std::vector<VehicleInvoice>& invoices) {
+  ForEachClientRecord(file, [&](const std::string& record) {
+    if (record[0] == InvoiceKind && GetField(record, DocVehicleNumber) == vn) invoices.push_back({record, file});
+  });
+}
+
+std::vector<VehicleInvoice> CollectVehicleInvoices(const std::string& vn) {
+  std::vector<VehicleInvoice> invoices;
+  for (const std::string& file : VehicleInvoiceFiles(vn)) AddVehicleInvoicesOf(file, vn, invoices);
   return invoices;
 }
 
@@ -122,14 +144,18 @@ int ShowVehicleHistory(const std::string& clientFileIn, const std::string& regoI
     FindRecord("r", clientFile, rego, "Vehicle History", 0, 0);
     if (clientFile.empty()) return 0;
   }
-  std::string vn = VehicleNumberOfRego(clientFile, rego);
-  std::vector<VehicleInvoice> invoices = CollectVehicleInvoices(vn);
+  // One pass over the owner's file for the name and the vehicle.
+  std::string client, vehicle;
+  ForEachClientRecord(clientFile, [&](const std::string& r) {
+    if (client.empty() && (r[0] == 'n' || r[0] == 'N')) client = r.substr(1);
+    if (vehicle.empty() && !rego.empty() && r[0] == 'r' && GetField(r, 1) == "r" + rego) vehicle = r;
+  });
+  std::vector<VehicleInvoice> invoices = CollectVehicleInvoices(GetField(vehicle, VehNumber));
   if (invoices.empty()) {
     ShowMessage("Vehicle has no Invoices", "o", "");
     return 0;
   }
-  std::string name = ClientDisplayName(ReadClientRecord(clientFile));
-  std::string vehicle = ReadVehicleRecord(clientFile, rego);
+  std::string name = ClientDisplayName(client);
 
   int w = invoices.size() > 20 ? 415 : 400, h = 265;
   plat::Hwnd owner = plat::GetActiveWindow();
@@ -200,30 +226,28 @@ int ShowVehicleHistory(const std::string& clientFileIn, const std::string& regoI
 int CollectInvoicesByDate(const std::string& vn, const std::string& start, const std::string& end,
                           std::vector<std::string>& rows) {
   rows.clear();
-  std::vector<std::string> files = plat::ListFiles(plat::CurrentDirectory(), "*.wsc");
+  // "Index" names the client files that hold the vehicle's invoices: only those are read.
+  std::vector<std::string> files = VehicleInvoiceFiles(vn);
   int n = static_cast<int>(files.size());
   bool progress = n > 10;
   if (progress) ShowProgress(ProgressOpenWithCancel, "");
   int result = 0;
+  std::vector<VehicleInvoice> invoices;
   for (int i = 0; i < n; ++i) {
     if (progress && ShowProgress(static_cast<double>(i) / n, "Scanning Client Files") == 2) {
       result = 2;
       break;
     }
-    // A vehicle without a number has no invoices of its own to find.
-    if (vn.empty()) continue;
-    ForEachClientRecord(files[i], [&](const std::string& r) {
-      if (r[0] != InvoiceKind || GetField(r, DocVehicleNumber) != vn) return;
-      std::string date = DocumentDate(r);
-      if (date < start || date > end) return;
-      rows.push_back("/" + date + S + GetField(r, DocNumber) + S + GetField(r, DocDescription) + S + GetField(r, DocTotal) +
-                     SegmentSeparator + files[i]);
-    });
+    AddVehicleInvoicesOf(files[i], vn, invoices);
   }
   if (progress) ShowProgress(ProgressClose, "");
-  if (result == 2) {
-    rows.clear();
-    return 2;
+  if (result == 2) return 2;
+  for (const VehicleInvoice& inv : invoices) {
+    const std::string& r = inv.record;
+    std::string date = DocumentDate(r);
+    if (date < start || date > end) continue;
+    rows.push_back("/" + date + S + GetField(r, DocNumber) + S + GetField(r, DocDescription) + S + GetField(r, DocTotal) +
+                   SegmentSeparator + inv.clientFile);
   }
   std::sort(rows.begin(), rows.end(), [](const std::string& a, const std::string& b) { return RowBefore(a, b, false); });
   return 0;
@@ -234,12 +258,18 @@ void ShowVehicleHistoryByDate() {
   std::string clientFile, rego;
   FindRecord("r", clientFile, rego, "Vehicle Invoice History", 0, 0);
   if (clientFile.empty()) return;
-  std::string vn = VehicleNumberOfRego(clientFile, rego);
   // The range question leaves both texts as they were after Cancel; no date is "-".
   std::string start = "-", end = "-";
   AskDateRange(start, end, "Vehicle Invoice History");
   if (end == "-") return;
   if (start == "-") start.clear();
+  ShowVehicleInvoicesInPeriod(clientFile, rego, start, end);
+}
+
+void ShowVehicleInvoicesInPeriod(const std::string& clientFile, const std::string& rego, const std::string& start,
+                                 const std::string& end) {
+  if (ProgramCollation.empty()) InitUiMetrics();
+  std::string vn = VehicleNumberOfRego(clientFile, rego);
   std::vector<std::string> rows;
   if (CollectInvoicesByDate(vn, start, end, rows) == 2) return;
   if (rows.empty()) {

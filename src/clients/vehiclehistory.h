@@ -7,8 +7,11 @@
 
 // Both empty: asks for the vehicle. Shows "Vehicle Service History" until Quit; returns 0.
 int ShowVehicleHistory(const std::string& clientFile, const std::string& rego);
-// Menu 209.
+// Menu 209: the vehicle finder and the period, then the list of ShowVehicleInvoicesInPeriod.
 void ShowVehicleHistoryByDate();
+// The "Vehicle Invoice History" list of the vehicle's invoices dated start to end, until Quit.
+void ShowVehicleInvoicesInPeriod(const std::string& clientFile, const std::string& rego, const std::string& start,
+                                 const std::string& end);
 
 // One invoice of the vehicle and the client file that holds it.
 struct VehicleInvoice {
@@ -20,7 +23,9 @@ struct VehicleInvoice {
 std::vector<VehicleInvoice> CollectVehicleInvoices(const std::string& vehicleNumber);
 // The rows of the history list for a search text (empty: every invoice), in list order.
 std::vector<std::string> VehicleHistoryRows(const std::vector<VehicleInvoice>& invoices, const std::string& search);
-// History by Date over every client file: the rows of the period, oldest first. Returns 2 when
-// the scan was cancelled, else 0.
+// The client files whose "Index" line holds an invoice of the vehicle number, in "Index" order.
+std::vector<std::string> VehicleInvoiceFiles(const std::string& vehicleNumber);
+// History by Date over those files: the rows of the period, oldest first. Returns 2 when the
+// scan was cancelled, else 0.
 int CollectInvoicesByDate(const std::string& vehicleNumber, const std::string& start, const std::string& end,
                           std::vector<std::string>& rows);
