@@ -64,7 +64,7 @@ int UpgradePayments() {
   if (!ReadSetting("pay").empty()) return 0;
   long long n = HighestLedgerDeposit();
   bool allConverted = true;
-  for (const std::string& file : plat::ListFiles(".", "*.wsc")) {
+  for (const std::string& file : plat::ListFiles(".", ClientFilePattern)) {
     bool refused = false;
     int in = OpenDataFileForReadEx(file, &refused);
     if (refused) {

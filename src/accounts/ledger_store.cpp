@@ -59,22 +59,29 @@ std::vector<std::string> ReadLedgerCategoryRecords() {
 }
 
 int RewriteLedger(const std::function<bool(std::vector<std::string>& records)>& change) {
-  int in = 0, out = 0;
-  if (OpenRewrite(LedgerFileName, false, in, out)) return LedgerNotWritten;
-  std::vector<std::string> records;
-  std::string r;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, r);
-    if (!r.empty()) records.push_back(r);
-  }
-  CloseDataFile(in);
-  if (!change(records)) {
+  // Another workstation's commit between our read and our replace would be lost by writing ours:
+  // the file is read again and the change made anew, a few times before the failure is told.
+  for (int attempt = 1;; ++attempt) {
+    int in = 0, out = 0;
+    if (OpenRewrite(LedgerFileName, false, in, out)) return LedgerNotWritten;
+    std::vector<std::string> records;
+    std::string r;
+    while (DataFileHasMore(in)) {
+      ReadRecord(in, r);
+      if (!r.empty()) records.push_back(r);
+    }
+    CloseDataFile(in);
+    if (!change(records)) {
+      CloseDataFile(out);
+      return LedgerLeftAlone;
+    }
+    for (const std::string& rec : records) WriteRecord(out, rec);
     CloseDataFile(out);
-    return LedgerLeftAlone;
+    int committed =
+        attempt < RewriteAttempts ? CommitTempFileUnlessChanged(LedgerFileName) : CommitTempFile(LedgerFileName);
+    if (committed == CommitDone) return LedgerRewritten;
+    if (committed != CommitTargetChanged) return LedgerNotWritten;
   }
-  for (const std::string& rec : records) WriteRecord(out, rec);
-  CloseDataFile(out);
-  return CommitTempFile(LedgerFileName) == 0 ? LedgerRewritten : LedgerNotWritten;
 }
 
 bool IsCategoryRecord(const std::string& record) {

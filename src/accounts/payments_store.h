@@ -2,19 +2,7 @@
 #pragma once
 #include <string>
 
-// PaymentRecord (client-file kind "p"), field numbers as stored. Between the payment
-// operations a payment travels without its kind letter; field numbers stay the same.
-enum PaymentField {
-  PayDate = 1,        // "p" + yyyymmdd (the bare date without the kind letter)
-  PayMethod = 2,
-  PayAged120 = 3,     // amounts set against 120 days and older, 90, 60, 30 days, current
-  PayAged90 = 4,
-  PayAged60 = 5,
-  PayAged30 = 6,
-  PayCurrent = 7,     // a reverse credit has only this one, negative
-  PayNotes = 8,
-  PayDepositNumber = 9  // empty: not banked; "x" in data written before payments were numbered
-};
+#include "core/layouts.h"  // the record's fields
 
 // LedgerDepositRecord ("Ledger.wsd" kind "p") field numbers.
 enum LedgerDepositField {

@@ -32,10 +32,6 @@ bool ClientNumberTaken(int n) {
 
 }  // namespace
 
-std::string ClientNumberOfFile(const std::string& clientFile) {
-  return clientFile.substr(0, clientFile.find('.'));
-}
-
 int NewClientFileName(std::string& fileName) {
   int n = FirstClientNumber;
   while (ClientNumberTaken(n)) ++n;

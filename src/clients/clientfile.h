@@ -5,46 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/layouts.h"  // the client file's name, number and records
 #include "core/record.h"
-
-constexpr int FirstClientNumber = 1001;
-constexpr const char* ClientFileExtension = ".wsc";
-
-// ClientRecord (kind "n", "N" once deleted), field numbers as stored.
-enum ClientField {
-  ClientSurname = 1,   // kind + surname or company
-  ClientFirstName = 2,
-  ClientContact = 3,
-  ClientPostalName = 4,
-  ClientUnit = 5,
-  ClientStreet = 6,
-  ClientSuburb = 7,
-  ClientState = 8,
-  ClientPostcode = 9,
-  ClientPhoneHome = 10,
-  ClientPhoneWork = 11,
-  ClientPhoneMobile = 12,
-  ClientFax = 13,
-  ClientEmail = 14,
-  ClientBusinessId = 15,
-  ClientCostParts = 16,  // "x": parts charged at cost
-  ClientTaxExempt = 17   // "x": exempt from the tax
-};
-
-// InitialAccountRecord (kind "a").
-enum InitialAccountField {
-  AccountDate = 1,      // "a" + yyyymmdd
-  AccountTurnover = 2,
-  AccountAged120 = 3,
-  AccountAged90 = 4,
-  AccountAged60 = 5,
-  AccountAged30 = 6,
-  AccountCurrent = 7,
-  AccountNotes = 8
-};
-
-// The client number of a client file name: the name up to its first ".".
-std::string ClientNumberOfFile(const std::string& clientFile);
 
 // True for a client file name as the program makes them: digits, then ".wsc", no path. A
 // name read from a data file (an index line) is opened only when it passes.

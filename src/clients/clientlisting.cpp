@@ -93,7 +93,7 @@ std::vector<std::string> ClientDirectoryLines(const std::vector<std::string>& cl
 
 int CollectClientsForListing(std::vector<std::string>& clients) {
   clients.clear();
-  std::vector<std::string> files = plat::ListFiles(plat::CurrentDirectory(), "*.wsc");
+  std::vector<std::string> files = plat::ListFiles(plat::CurrentDirectory(), ClientFilePattern);
   int count = static_cast<int>(files.size());
   bool progress = count > 10, cancelled = false;
   if (progress) ShowProgress(ProgressOpenWithCancel, "Print Clients");

@@ -4,11 +4,7 @@
 #pragma once
 #include <string>
 
-enum ReminderField {
-  RemDueDate = 1,   // "s" + yyyymmdd (the bare date in a reminder text)
-  RemRego = 2,
-  RemDescription = 3
-};
+#include "core/layouts.h"  // the record's fields
 
 bool IsReminderRecord(const std::string& record);
 // The eight characters after the kind letter of a record or index segment beginning "s".

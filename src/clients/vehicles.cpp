@@ -5,9 +5,9 @@
 #include "clients/clientfile.h"
 #include "core/datafile.h"
 #include "core/indexfiles.h"
+#include "core/layouts.h"
 #include "core/message.h"
 #include "core/record.h"
-#include "documents/docrecords.h"
 
 namespace {
 

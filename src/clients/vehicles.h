@@ -3,28 +3,7 @@
 #include <string>
 #include <vector>
 
-// VehicleRecord (kind "r", "R" once deleted), field numbers as stored.
-enum VehicleField {
-  VehRego = 1,          // kind + rego
-  VehMake = 2,
-  VehModel = 3,
-  VehDesignation = 4,
-  VehBody = 5,
-  VehEngine = 6,
-  VehFuel = 7,
-  VehTransmission = 8,
-  VehAirCon = 9,
-  VehChassis = 10,
-  VehCompliance = 11,
-  VehColour = 12,
-  VehRadioCode = 13,
-  VehNotes = 14,
-  VehNumber = 15,       // the permanent vehicle number
-  VehLessor = 18,       // name, then 0x85 and the lessor's client number when chosen from the clients
-  VehRegoInspection = 19  // mmdd, optionally "," + the date the inspection reminder was dismissed
-};
-constexpr int VehicleFieldCount = 20;
-constexpr int FirstVehicleNumber = 1001;
+#include "core/layouts.h"  // the record's fields
 
 // The whole record (kind letter included) of the first "r" + rego record; "" when none.
 std::string ReadVehicleRecord(const std::string& clientFile, const std::string& rego);

@@ -7,6 +7,7 @@
 
 #include "core/datafile.h"
 #include "core/dates.h"
+#include "core/layouts.h"
 #include "core/record.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -43,8 +44,6 @@ struct MainFields {
 };
 
 void Append(std::string& out, std::string_view v) { out.append(v.data(), v.size()); }
-
-std::string ClientNumberOf(const std::string& clientFile) { return clientFile.substr(0, clientFile.find('.')); }
 
 // The scratch files of a rebuild: reserved names ending ".tmp", so start-up removes leftovers.
 std::string ReserveScratchName() { return ChooseTempFileName(); }
@@ -118,8 +117,8 @@ class ScrambledClientPrefix {
 
 std::string PartUsageKey(const std::string& line) {
   MainFields f(line);
-  std::string raw(f[2]);
-  if (!f[1].empty()) raw += f[1][0];
+  std::string raw(f[LineCode]);
+  if (!f[LineKind].empty()) raw += f[LineKind][0];
   std::string key;
   for (char c : raw) {
     if (c == ' ') continue;
@@ -151,60 +150,60 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
     if (record.empty()) continue;
     char kind = record[0];
     switch (kind) {
-      case 'n':
-      case 'N': {
+      case ClientKind:
+      case DeletedClientKind: {
         MainFields f(record);
         index += Seg;
-        Append(index, f[1]);
+        Append(index, f[ClientSurname]);
         index += Sep;
-        Append(index, f[2]);
+        Append(index, f[ClientFirstName]);
         index += Sep;
-        Append(index, f[6]);
+        Append(index, f[ClientStreet]);
         if (!haveClient) {
           // ClientDisplayName's rule (first name, blank, surname, trimmed).
           haveClient = true;
-          clientName = TrimBlanks(std::string(f[2]) + " " + std::string(f[1]).substr(1));
+          clientName = TrimBlanks(std::string(f[ClientFirstName]) + " " + std::string(f[ClientSurname]).substr(1));
         }
         break;
       }
-      case 'r':
-      case 'R': {
+      case VehicleKind:
+      case DeletedVehicleKind: {
         MainFields f(record);
         index += Seg;
-        Append(index, f[1]);
+        Append(index, f[VehRego]);
         index += Sep;
-        Append(index, f[3]);
+        Append(index, f[VehModel]);
         index += Sep;
-        Append(index, f[10]);
+        Append(index, f[VehChassis]);
         index += Sep;
-        Append(index, f[19]);
+        Append(index, f[VehRegoInspection]);
         index += Seg;
         index += 'v';
-        Append(index, f[15]);
+        Append(index, f[VehNumber]);
         break;
       }
-      case 's':
+      case ReminderKind:
         index += Seg;
         index += record;
         break;
-      case 'i':
-      case 'o':
-      case 'u':
-      case 'q': {
+      case InvoiceKind:
+      case WorkOrderKind:
+      case QuoteKind:
+      case TaxAdjustmentKind: {
         MainFields f(record);
         index += Seg;
         index += kind;
-        Append(index, f[2]);
+        Append(index, f[DocNumber]);
         index += Sep;
-        Append(index, f[3]);
+        Append(index, f[DocRego]);
         index += Sep;
-        Append(index, f[4]);
-        if (kind == 'i') {
+        Append(index, f[DocDescription]);
+        if (kind == InvoiceKind) {
           index += Sep;
-          Append(index, f[7]);
+          Append(index, f[DocVehicleNumber]);
           index += Sep;
-          Append(index, f[14]);
-          balance += f.Value(5);
+          Append(index, f[DocWorkOrderNumber]);
+          balance += f.Value(DocTotal);
           // Lines are the segments from the third on.
           size_t p = record.find(SegmentSeparator);
           if (p != std::string::npos) p = record.find(SegmentSeparator, p + 1);
@@ -218,27 +217,27 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
             }
             p = q;
           }
-        } else if (kind == 'q') {
-          balance -= f.Value(5);
+        } else if (kind == TaxAdjustmentKind) {
+          balance -= f.Value(DocTotal);
         }
         break;
       }
-      case 'a': {
+      case InitialAccountKind: {
         MainFields f(record);
-        for (int k = 3; k <= 7; ++k) balance += f.Value(k);
+        for (int k = AccountAged120; k <= AccountCurrent; ++k) balance += f.Value(k);
         break;
       }
-      case 'p': {
+      case PaymentKind: {
         MainFields f(record);
         double sum = 0;
-        for (int k = 3; k <= 7; ++k) sum += f.Value(k);
+        for (int k = PayAged120; k <= PayCurrent; ++k) sum += f.Value(k);
         balance -= sum;
         paymentSegments += Seg;
-        Append(paymentSegments, f[1].substr(1));
+        Append(paymentSegments, f[PayDate].substr(1));
         paymentSegments += Sep + FormatMoney(sum) + Sep;
-        Append(paymentSegments, f[2]);
+        Append(paymentSegments, f[PayMethod]);
         paymentSegments += Sep;
-        Append(paymentSegments, f[9]);
+        Append(paymentSegments, f[PayDepositNumber]);
         break;
       }
       default:
@@ -247,7 +246,7 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
   }
   CloseDataFile(in);
 
-  std::string number = ClientNumberOf(clientFile);
+  std::string number = ClientNumberOfFile(clientFile);
   if (!index.empty()) index = number + index;
   if (balance > 0.00499) paymentSegments += Seg + "p";
   else if (balance < -0.00499) paymentSegments += Seg + "P";
@@ -260,7 +259,7 @@ void UpdateClientIndexes(const std::string& clientFile) {
   std::string lines[3];
   if (ScanClientFileForIndex(clientFile, lines[0], lines[1], lines[2]) != 0) return;
   const char* targets[3] = {IndexFileName, PaymentIndexFileName, PartIndexFileName};
-  std::string number = ClientNumberOf(clientFile);
+  std::string number = ClientNumberOfFile(clientFile);
   IndexFilesLock lock;
   for (int i = 0; i < 3; ++i) {
     bool refused = false;
@@ -289,7 +288,7 @@ void UpdateClientIndexes(const std::string& clientFile) {
 }
 
 void RebuildIndexes(IndexProgressFn progress) {
-  std::vector<std::string> files = plat::ListFiles(".", "*.wsc");
+  std::vector<std::string> files = plat::ListFiles(".", ClientFilePattern);
   const char* targets[3] = {IndexFileName, PaymentIndexFileName, PartIndexFileName};
   std::string scratch[3];
   int out[3] = {0, 0, 0};

@@ -1,5 +1,6 @@
-// Every message box of the program goes through ShowMessage. The dialog toolkit installs the
-// real box at start-up; until then (and in tests) a replaceable handler answers.
+// Every message box of the program goes through ShowMessage. The shell installs the dialog
+// toolkit's box as the handler at start-up (shell/featurehooks.cpp); until then (and in tests) a
+// replaceable handler answers.
 #pragma once
 #include <string>
 

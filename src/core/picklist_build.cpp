@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/datafile.h"
+#include "core/layouts.h"
 #include "core/record.h"
 #include "platform/files.h"
 
@@ -15,7 +16,8 @@ struct ListSource {
   char kind;  // compared in lower case, so deleted records count too
   int field;
 };
-const ListSource Sources[3] = {{"Make.wst", 'r', 2}, {"Model.wst", 'r', 3}, {"Suburb.wst", 'n', 7}};
+const ListSource Sources[3] = {
+    {"Make.wst", VehicleKind, VehMake}, {"Model.wst", VehicleKind, VehModel}, {"Suburb.wst", ClientKind, ClientSuburb}};
 
 char FoldAz(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
@@ -45,7 +47,7 @@ void BuildPickLists() {
   // One pass over the client files collects the values of every missing list.
   std::vector<std::string> values[3];
   std::string record;
-  for (const std::string& file : plat::ListFiles(".", "*.wsc")) {
+  for (const std::string& file : plat::ListFiles(".", ClientFilePattern)) {
     int in = OpenDataFileForRead(file);
     while (DataFileHasMore(in)) {
       ReadRecord(in, record);

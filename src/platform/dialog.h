@@ -123,6 +123,7 @@ void ReplaceEditSelection(Hwnd edit, const std::string& text);
 void ScrollCaretIntoView(Hwnd edit);
 void SetEditReadOnly(Hwnd edit, bool readOnly);
 void SetEditPassword(Hwnd edit, bool masked);
+void SetEditLimit(Hwnd edit, int characters);  // the most characters the user can type
 
 // List boxes (also plain lists). Item texts are kept whole (hidden parts included).
 int ListAddItem(Hwnd list, const std::string& text);  // returns the index

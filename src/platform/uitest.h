@@ -48,6 +48,7 @@ struct ControlInfo {
   int x = 0, y = 0, w = 0, h = 0;  // dialog units
   bool enabled = true, visible = true, focused = false, isDefault = false;
   int checked = 0;
+  bool captionWhole = true;        // buttons, radios, check boxes: the caption fits the room it has
   int selection = -1;              // lists, combos; progress: the position
   std::vector<std::string> items;  // lists, combos
   unsigned textColor = 0, backColor = 0xFF000000u;

@@ -356,8 +356,10 @@ void WrapTextForPrinter(const std::string& text, FieldArray& lines, int maxWidth
         q = t.size() - 1;  // cannot happen: the text ends with 0x86
       }
       ++q;  // 1-based
+      // The word must fit without the blank that ends it: that blank is dropped at a line end.
+      // Counted with it, a word that fits exactly was cut and its last letters left alone.
+      if (lineWidth + plat::PrintTextWidth(dc, t.substr(p, q - 1 - p)) > maxWidth) break;
       lineWidth += plat::PrintTextWidth(dc, t.substr(p, q - p));
-      if (lineWidth > maxWidth) break;
       p = q;
       if (t[q - 1] == kDirective) {
         paragraphEnd = true;
@@ -376,6 +378,9 @@ void WrapTextForPrinter(const std::string& text, FieldArray& lines, int maxWidth
     size_t e = line.find_last_not_of(' ');
     line = e == std::string::npos ? "" : line.substr(0, e + 1);
     t = t.substr(p);
+    // The line break stands for the blanks where the text was wrapped; left at the start of the
+    // next line they would print as a line of their own when they fill it.
+    if (!paragraphEnd) t.erase(0, std::min(t.find_first_not_of(' '), t.size()));
     if (!noPrefix) line = (!line.empty() && !paragraphEnd ? std::string(1, kDirective) + "J" : std::string(1, kDirective) + "L02") + line;
     lines.push_back(line);
     ++count;

@@ -9,7 +9,6 @@
 #include "core/settings.h"
 #include "platform/dialog.h"
 #include "platform/print.h"
-#include "shell/mainwindow.h"
 #include "ui/metrics.h"
 
 namespace {
@@ -34,9 +33,6 @@ std::vector<std::string> SortedPrinters() {
                    [](const std::string& a, const std::string& b) { return CollateTexts(a, b) < 0; });
   return names;
 }
-
-// The main window's status strip shows "/prn".
-void RepaintStatusStrip() { PaintStatusStrip(); }
 
 }  // namespace
 
@@ -67,13 +63,13 @@ std::intptr_t PrinterDialogCallback(plat::Hwnd hwnd, unsigned msg, plat::WParam 
   return 0;
 }
 
-void SelectPrinter(int docket) {
+bool SelectPrinter(int docket) {
   const char* key = docket ? "/prd" : "/prn";
   std::string current = ReadSetting(key);
   std::vector<std::string> names = SortedPrinters();
   if (names.empty()) {
     ShowMessage("No Printer found", "o", kProductName);
-    return;
+    return false;
   }
   if (current.empty()) current = plat::SystemDefaultPrinter();
 
@@ -81,7 +77,7 @@ void SelectPrinter(int docket) {
   int width = 220, height = 15 * n + 90;
   plat::Hwnd dlg = plat::CreateDialog(docket ? "Select Docket Printer" : "Select Default Printer", width, height,
                                       PrinterDialogCallback);
-  if (!dlg) return;
+  if (!dlg) return false;
   plat::AddControl(dlg, plat::CtlGroupBox, -1, " Available &Printers ", 15, 10, 190, 15 * n + 20);
   int checked = 0;
   for (int i = 1; i <= n; ++i) {
@@ -103,9 +99,10 @@ void SelectPrinter(int docket) {
 
   int chosen = plat::RunModalDialog(dlg);
   plat::DestroyWindow(dlg);
-  if (chosen < 1 || chosen > n) return;
+  if (chosen < 1 || chosen > n) return false;
+  std::string before = ReadSetting(key);
   WriteSetting(key, names[chosen - 1]);
-  if (!docket) RepaintStatusStrip();
+  return ReadSetting(key) != before;
 }
 
 void InitDefaultPrinter() {
@@ -113,8 +110,4 @@ void InitDefaultPrinter() {
     std::string name = plat::SystemDefaultPrinter();
     if (!name.empty()) WriteSetting("/prn", name);
   }
-  RepaintStatusStrip();
 }
-
-void SelectDefaultPrinterCommand() { SelectPrinter(0); }
-void SelectDocketPrinterCommand() { SelectPrinter(1); }

@@ -9,12 +9,11 @@
 
 // Appends each printer's name and a NUL byte to list; count receives the number of names.
 void ListPrinters(int& count, std::string& list);
-// The dialog "Select Default Printer" (docket 0) or "Select Docket Printer" (docket 1).
-void SelectPrinter(int docket);
+// The dialog "Select Default Printer" (docket 0) or "Select Docket Printer" (docket 1). True when
+// the chosen printer differs from the one stored before: the caller repaints what shows it (the
+// main window's status strip shows the default printer).
+bool SelectPrinter(int docket);
 std::intptr_t PrinterDialogCallback(plat::Hwnd hwnd, unsigned msg, plat::WParam wParam, plat::LParam lParam);
-// Once at start-up, after the main window exists: stores the system default in an empty "/prn".
+// Once at start-up, before the main window is first painted: stores the system default in an
+// empty "/prn".
 void InitDefaultPrinter();
-
-// The menu handlers.
-void SelectDefaultPrinterCommand();  // 709
-void SelectDocketPrinterCommand();   // 904

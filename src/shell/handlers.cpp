@@ -5,6 +5,7 @@
 
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columns.h"
+#include "accounts/ledger_transfers.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
 #include "clients/modelmatch.h"
@@ -17,7 +18,10 @@
 #include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
 #include "print/printers.h"
+#include "shell/about.h"
+#include "shell/calculator.h"
 #include "shell/company.h"
+#include "shell/conversiontable.h"
 #include "shell/password_dialogs.h"
 #include "shell/taxinfo.h"
 #include "ui/progress.h"
@@ -26,6 +30,7 @@ namespace {
 using Args = std::vector<std::string>;
 
 int Number(const Args& a, size_t i) { return i < a.size() ? std::atoi(a[i].c_str()) : 0; }
+std::string Text(const Args& a, size_t i) { return i < a.size() ? a[i] : std::string(); }
 
 struct Binding {
   const char* name;
@@ -35,12 +40,20 @@ struct Binding {
 const Binding kBindings[] = {
     {"ExitProgram", [](const Args&) { ExitProgram(); }},
     {"HelpMenu", [](const Args& a) { OpenHelpTopic(Number(a, 0)); }},
-    {"SelectPrinter", [](const Args& a) { SelectPrinter(Number(a, 0)); }},
+    {"SelectPrinter", [](const Args& a) { if (SelectPrinter(Number(a, 0))) PaintStatusStrip(); }},
     {"CompanyDetails", [](const Args&) { CompanyDetails(); }},
     {"CompanyLogo", [](const Args&) { CompanyLogo(); }},
     {"ChangePassword", [](const Args&) { ChangePassword(); }},
     {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
+    {"ShowAboutBox", [](const Args& a) { ShowAboutBox(Number(a, 0)); }},
+    {"ShowConversionTable", [](const Args&) { ShowConversionTable(); }},
+    {"CloseConversionTable", [](const Args&) { CloseConversionTable(); }},
+    {"RunCalculator", [](const Args&) { RunCalculator(); }},
+    {"ShowGraphics", [](const Args& a) { ShowGraphics(Number(a, 0)); }},
+    {"NewLedgerTransfer", [](const Args& a) { NewLedgerTransfer(Text(a, 0), Number(a, 1)); }},
+    {"EditLedgerTransfer", [](const Args& a) { EditLedgerTransfer(Text(a, 0), Number(a, 1)); }},
+    {"MoveLedgerEntryColumn", [](const Args&) { MoveLedgerEntryColumn(); }},
     {"EditPart", [](const Args& a) {
        std::string record = a.empty() ? "" : a[0];
        EditPart(record, Number(a, 1));

@@ -4,7 +4,7 @@
 
 #include "core/datafile.h"
 #include "core/record.h"
-#include "shell/dispatch.h"
+#include "ui/maillinks.h"
 
 namespace {
 std::vector<std::string> g_targets;
@@ -37,7 +37,4 @@ std::string HelpTarget(int n) {
   return n >= 1 && n <= (int)g_targets.size() ? g_targets[n - 1] : std::string();
 }
 
-void OpenHelpTopic(int n) {
-  // Opening mail addresses and pages joins with the mail and web-link services.
-  CommandNotAvailableYet();
-}
+void OpenHelpTopic(int n) { OpenMailOrPage(HelpTarget(n)); }

@@ -420,14 +420,6 @@ int RunMainMessageLoop() {
   return code;
 }
 
-int RunMainWindow() {
-  int failed = CreateMainWindow();
-  if (failed) return failed;
-  InitDefaultPrinter();  // the status strip shows the printer from the first paint on
-  ShowMainWindow();
-  return RunMainMessageLoop();
-}
-
 MenuHandle LoadMainMenu() {
   MenuHandle menu = LoadMenuFromTable(MenuTemplate());
   if (!menu) return 0;

@@ -23,8 +23,6 @@ int CreateMainWindow();
 void ShowMainWindow();
 // Runs the message loop with the accelerators "ACCEL" until the close sequence ends it.
 int RunMainMessageLoop();
-// All three in turn; returns the exit code.
-int RunMainWindow();
 
 bool MainWindowExists();
 plat::MenuHandle MainMenu();

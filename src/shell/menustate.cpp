@@ -9,11 +9,13 @@
 #include "core/settings.h"
 #include "core/tax.h"
 #include "documents/catalogue.h"
+#include "shell/calculator.h"
 #include "platform/files.h"
 
 namespace {
-AvailabilityProbe g_calculatorProbe = [] { return true; };
-AvailabilityProbe g_graphicsProbe = [] { return true; };
+bool GraphicsAvailable() { return ShowGraphics(1) == 1; }
+AvailabilityProbe g_calculatorProbe = CalculatorAvailable;
+AvailabilityProbe g_graphicsProbe = GraphicsAvailable;
 
 constexpr int DistributorDetails = 811;
 constexpr int About = 810;
@@ -170,8 +172,8 @@ int OrdersHaveNone(const std::string& kind) {
   return NoRecord("Orders.wsd", [](const std::string& r) { return BeginsWith(r, 'p') || BeginsWith(r, 'r'); });
 }
 
-void SetCalculatorProbe(AvailabilityProbe probe) { g_calculatorProbe = probe; }
-void SetGraphicsProbe(AvailabilityProbe probe) { g_graphicsProbe = probe; }
+void SetCalculatorProbe(AvailabilityProbe probe) { g_calculatorProbe = probe ? probe : CalculatorAvailable; }
+void SetGraphicsProbe(AvailabilityProbe probe) { g_graphicsProbe = probe ? probe : GraphicsAvailable; }
 
 void RefreshMenuState(plat::MenuHandle menu) {
   using plat::EnableMenuItem;
@@ -217,23 +219,19 @@ void RefreshMenuState(plat::MenuHandle menu) {
   if (LedgerHasNoOpenColumn(0)) Grey(menu, {504, 506, 507, 508, 509, 524, 526, 527, 528, 537, 538});
   if (LedgerHasNoOpenColumn(1))
     Grey(menu, {540, 542, 543, 544, 545, 546, 547, 548, 549, 550, 551, 552, 553});
-  int supplierKindsMissing = 0;
   struct KindRule {
     char kind;
     int id;
-    bool supplierSide;
   };
-  static const KindRule kindRules[] = {{'b', 513, true}, {'c', 515, true}, {'d', 510, false},
-                                       {'e', 514, false}, {'i', 511, false}, {'o', 512, false},
-                                       {'t', 516, true}, {'s', 517, true}, {'u', 519, true}};
+  static const KindRule kindRules[] = {{'b', 513}, {'c', 515}, {'d', 510}, {'e', 514}, {'i', 511},
+                                       {'o', 512}, {'t', 516}, {'s', 517}, {'u', 519}};
   for (const KindRule& k : kindRules) {
     if (LedgerHasNoKind(std::string(1, k.kind))) {
       plat::EnableMenuItem(menu, k.id, false);
-      if (k.supplierSide) ++supplierKindsMissing;
+      // Move Column Entry moves pay-from-bank entries only.
+      if (k.kind == 'b') Grey(menu, {MoveColumnEntry});
     }
   }
-  // Moving a supplier-side entry needs one to exist.
-  if (supplierKindsMissing == 5) Grey(menu, {MoveColumnEntry});
   if (IndexHasNoReminder()) Grey(menu, {207, 208});
   if (LettersHaveNone()) Grey(menu, {812});
   if (DocketsHaveNone()) Grey(menu, {902});

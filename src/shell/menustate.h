@@ -27,5 +27,6 @@ int OrdersHaveNone(const std::string& kind);
 // Whether the calculator and the picture viewer can work on this computer. Until their
 // feature provides a real answer both are taken as available, so their items stay in the menu.
 using AvailabilityProbe = bool (*)();
+// nullptr puts back the real check.
 void SetCalculatorProbe(AvailabilityProbe probe);
 void SetGraphicsProbe(AvailabilityProbe probe);

@@ -55,7 +55,7 @@ int SettleDataDirectory(const std::string& programDirectory) {
   if (ChangeToProgramDirectory(programDirectory) == 0) return 0;
   std::string fallback = plat::MapWindowsPath("C:\\BVAUTO\\");
   if (plat::MakeDirectory(fallback) && plat::SetCurrentDirectory(fallback)) return 0;
-  // The message box is installed with the metrics, long after this step.
+  // The metrics are loaded long after this step, and the box is laid out with them.
   InitUiMetrics();
   ShowMessage(std::string(ProductName) + " data directory not found. Aborting ...", "o", "Error");
   return 1;
@@ -73,7 +73,6 @@ int ClaimOneCopy() {
 void LoadLabelsAndMetrics() {
   LoadTaxLabels();
   InitUiMetrics();
-  InstallFeatureHooks();
 }
 
 void BuildDerivedFiles() {
@@ -149,6 +148,8 @@ int ShutDown() {
 }
 
 int ProgramMain(int argc, char** argv) {
+  // The hooks by which the lower libraries reach the message box and the features above them.
+  InstallHooks();
   // 1. The version request.
   if (AnswerVersionRequest(argc, argv)) return 0;
   // 2. The data directory.

@@ -1,5 +1,6 @@
 #include "ui/finder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -122,11 +123,14 @@ int FindRecord(const std::string& kind, std::string& files, std::string& keys, c
   plat::Hwnd header = AddHeaderLabel(dlg, HeaderId, "", 90, 61 - DialogLineHeight, w - 95);
   plat::Hwnd list = AddOwnerDrawList(dlg, ListId, {}, 90, 60, w - 95, tall ? 30 : 20, multi ? static_cast<unsigned>(plat::CsExtendedSel) : 0u);
   if (multi) {
+    // Below the list with a unit of air: at height - 27 the first line would touch the list's
+    // frame, which ends at 284 in the ordinary height.
+    int hintTop = std::max(height - 27, 60 + OwnerDrawListHeight(tall ? 30 : 20) + 2);
     plat::AddControl(dlg, plat::CtlStatic, -1,
                      "Hold Shift key while pressing up or down arrow keys to select in consecutive order", 15,
-                     height - 27, 275, DialogLineHeight);
+                     hintTop, 275, DialogLineHeight);
     plat::AddControl(dlg, plat::CtlStatic, -1, "Hold Ctrl key to select individual invoices with the mouse", 15,
-                     height - 27 + DialogLineHeight, 275, DialogLineHeight);
+                     hintTop + DialogLineHeight, 275, DialogLineHeight);
   }
   plat::AddControl(dlg, plat::CtlStatic, -1, " Search by ", 15, 15, 50, DialogLineHeight);
   for (size_t i = 0; i < buttons.size(); i++)
@@ -142,8 +146,7 @@ int FindRecord(const std::string& kind, std::string& files, std::string& keys, c
   plat::ShowDialog(dlg);
 
   int currentKey = 0;
-  auto selectKey = [&](int id) {
-    if (id == currentKey) return;
+  auto fillForKey = [&](int id) {
     currentKey = id;
     for (const FinderKeyButton& b : buttons) {
       plat::Hwnd radio = plat::GetDlgItem(dlg, b.id);
@@ -167,6 +170,10 @@ int FindRecord(const std::string& kind, std::string& files, std::string& keys, c
       for (const std::string& row : rows) run.folded.push_back(FinderFoldRow(row));
     }
     plat::ListSetRedraw(list, true);
+  };
+  // The current key chosen again keeps its list, but the search starts afresh all the same.
+  auto selectKey = [&](int id) {
+    if (id != currentKey) fillForKey(id);
     plat::SetDlgItemText(dlg, SearchBoxId, "");
     plat::SetFocus(box);
   };

@@ -129,7 +129,15 @@ void LayoutListRow(const std::string& text, int x, int y, const std::string& spe
   ColumnSpec cs = ParseColumnSpec(spec);
   FieldArray fields;
   PrepareRow(text, cs, rowColour, fields);
+  // Where each column starts; -1 for a hidden one, which takes no room.
+  std::vector<int> starts(cs.columns.size(), -1);
   int offset = 0;
+  for (size_t i = 0; i < cs.columns.size(); i++) {
+    const ListColumn& col = cs.columns[i];
+    if (col.hidden) continue;
+    starts[i] = offset;
+    offset += col.width + (col.align == ListAlignRight ? 30 : col.align == ListAlignCentre ? 10 : 0);
+  }
   // Most cells fit: one measurement on the main window's context settles that, and only the
   // others go through the character-by-character fitting.
   plat::Dc measure = fit ? 0 : plat::GetWindowDc(plat::MainWindowHandle());
@@ -141,27 +149,25 @@ void LayoutListRow(const std::string& text, int x, int y, const std::string& spe
     paint.text = i + 1 < fields.size() ? fields[i + 1] : std::string();
     paint.align = col.align;
     paint.y = y;
+    int start = starts[i];
+    switch (col.align) {
+      case ListAlignRight: paint.x = x + start + col.width; break;
+      case ListAlignCentre: paint.x = x + start + col.width / 2; break;
+      default: paint.x = x + start; break;
+    }
     bool shorten = PrepareCell(paint.text, paint.colour);
     if (shorten) {
       int max = RoundedScale(col.width, col.align == ListAlignLeft ? 11 : 15);
+      // A cell with a column after it ends, ellipsis and all, where that column starts: the
+      // wider allowance would run it into the next column's text.
+      int next = -1;
+      for (size_t j = i + 1; j < cs.columns.size() && next < 0; j++) next = starts[j];
+      if (next >= 0 && col.align == ListAlignLeft) max = std::min(max, next - start);
+      if (next >= 0 && col.align == ListAlignCentre) max = std::min(max, 2 * (next - (start + col.width / 2)));
       if (fit)
         fit(paint.text, max);
-      else if (!paint.text.empty() && plat::MeasureText(measure, paint.text).cx >= max)
-        FitTextWithEllipsis(paint.text, max);
-    }
-    switch (col.align) {
-      case ListAlignRight:
-        paint.x = x + offset + col.width;
-        offset += col.width + 30;
-        break;
-      case ListAlignCentre:
-        paint.x = x + offset + col.width / 2;
-        offset += col.width + 10;
-        break;
-      default:
-        paint.x = x + offset;
-        offset += col.width;
-        break;
+      else if (!paint.text.empty() && plat::MeasureText(measure, paint.text).cx > max)
+        CutTextWithEllipsis(paint.text, max);
     }
     cells.push_back(paint);
   }
@@ -292,14 +298,18 @@ void FillListRows(plat::Hwnd list, const std::vector<std::string>& rows) {
   plat::ListSetRedraw(list, true);
 }
 
-plat::Hwnd AddOwnerDrawList(plat::Hwnd dlg, int id, const std::vector<std::string>& items, int x, int y, int width,
-                            int rows, unsigned extraStyle) {
+int OwnerDrawListHeight(int rows) {
   // rows x 11.2 to the nearest unit, halves to even
   long tenths = static_cast<long>(rows) * 112;
   long h = tenths / 10, r = tenths % 10;
   if (r > 5 || (r == 5 && (h % 2) != 0)) h++;
   if (rows == 30) h = 320;
-  plat::Hwnd list = plat::AddControl(dlg, plat::CtlListBox, id, "", x, y, width, static_cast<int>(h), extraStyle);
+  return static_cast<int>(h);
+}
+
+plat::Hwnd AddOwnerDrawList(plat::Hwnd dlg, int id, const std::vector<std::string>& items, int x, int y, int width,
+                            int rows, unsigned extraStyle) {
+  plat::Hwnd list = plat::AddControl(dlg, plat::CtlListBox, id, "", x, y, width, OwnerDrawListHeight(rows), extraStyle);
   if (list == 0) return 0;
   plat::ListSetItemHeight(list, ListRowHeight);
   plat::ListSetRedraw(list, false);

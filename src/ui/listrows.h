@@ -49,11 +49,12 @@ struct ListCellPaint {
   unsigned int colour = ListBlackText;
 };
 
-// The measurement the painter shortens cells with; FitTextWithEllipsis of the toolkit by default.
+// The measurement the painter shortens cells with; CutTextWithEllipsis of the toolkit by default.
+// A cell with a column after it is given the room up to that column's start.
 using ListTextFitter = std::string& (*)(std::string& text, int maxWidth);
 
 // Computes where and how DrawListRow paints the row: rowColour is the text colour of the row
-// (black for list rows, blue for the header); fit shortens cells (nullptr: FitTextWithEllipsis).
+// (black for list rows, blue for the header); fit shortens cells (nullptr: CutTextWithEllipsis).
 void LayoutListRow(const std::string& text, int x, int y, const std::string& spec, unsigned int rowColour,
                    std::vector<ListCellPaint>& cells, ListTextFitter fit = nullptr);
 
@@ -90,6 +91,8 @@ std::string HeaderLabelText(plat::Hwnd header);
 // The builders of list dialogs (dialog units). items are 1-based (element 0 unused).
 // A header: an owner-drawn static DialogLineHeight high holding the captions.
 plat::Hwnd AddHeaderLabel(plat::Hwnd dlg, int id, const std::string& header, int x, int y, int width);
+// The height in dialog units of an owner-drawn list of that many rows.
+int OwnerDrawListHeight(int rows);
 // An owner-drawn list of 17-pixel rows, 320 units high for 30 rows, else rows x 11.2; holds the
 // items in order with the first selected; typed characters go to the dialog's command queue as
 // minus their code (ListBoxKeyProc). extraStyle: plat::CsExtendedSel and the like.

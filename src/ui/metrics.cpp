@@ -1,12 +1,11 @@
 #include "ui/metrics.h"
 
+#include <algorithm>
 #include <string>
 
-#include "core/message.h"
 #include "platform/dialog.h"
 #include "platform/draw.h"
 #include "platform/text.h"
-#include "ui/message.h"
 
 int DialogLineHeight = 9;
 int ButtonWidth = 70;
@@ -15,22 +14,6 @@ int ButtonPitch = 75;
 std::string ProgramCollation;
 plat::WndProc EditClassProc = nullptr;
 plat::WndProc ListBoxClassProc = nullptr;
-
-namespace {
-
-int MessageHandlerBridge(const std::string& text, const std::string& buttons, const std::string& title, int red) {
-  return ShowMessageBox(text, buttons, title, red);
-}
-
-// The real box replaces only the built-in answer-the-default handler: a handler that someone
-// installed on purpose (a test capturing messages) stays.
-void InstallMessageBox() {
-  ShowMessageHandler current = SetShowMessageHandler(nullptr);
-  ShowMessageHandler builtIn = SetShowMessageHandler(current);
-  if (current == builtIn || current == MessageHandlerBridge) SetShowMessageHandler(MessageHandlerBridge);
-}
-
-}  // namespace
 
 void InitUiMetrics() {
   DialogLineHeight = plat::HiWord(static_cast<unsigned>(plat::GetDialogBaseUnits())) * 3 / 4;
@@ -43,7 +26,6 @@ void InitUiMetrics() {
   for (int i = 0; i < 256; ++i) table[i] = static_cast<char>(plat::UpperChar(static_cast<unsigned char>(i)));
   table[0x86] = '\x1F';
   ProgramCollation = table;
-  InstallMessageBox();
 }
 
 int CollateTexts(const std::string& a, const std::string& b) {
@@ -72,6 +54,25 @@ std::string& FitTextWithEllipsis(std::string& text, int maxWidth) {
   std::string head = text.substr(0, fit > 0 ? static_cast<size_t>(fit - 1) : 0);
   while (!head.empty() && head.back() == ' ') head.pop_back();
   text = head + " ...";
+  return text;
+}
+
+std::string& CutTextWithEllipsis(std::string& text, int maxWidth) {
+  plat::Dc dc = plat::GetWindowDc(plat::MainWindowHandle());
+  if (plat::MeasureText(dc, text).cx > maxWidth) {
+    const std::string ellipsis = " ...";
+    int room = maxWidth - plat::MeasureText(dc, ellipsis).cx;
+    size_t keep = room > 0 ? static_cast<size_t>(std::max(0, plat::FitCharacters(dc, text, room))) : 0;
+    std::string head = text.substr(0, std::min(keep, text.size()));
+    for (;;) {
+      while (!head.empty() && head.back() == ' ') head.pop_back();
+      // Pairs of letters may measure a pixel apart from their sum: settle on the whole.
+      if (head.empty() || plat::MeasureText(dc, head + ellipsis).cx <= maxWidth) break;
+      head.pop_back();
+    }
+    text = head + ellipsis;
+  }
+  plat::ReleaseDc(dc);
   return text;
 }
 

@@ -17,8 +17,7 @@ extern std::string ProgramCollation;
 extern plat::WndProc EditClassProc;
 extern plat::WndProc ListBoxClassProc;
 
-// Sets the values above, in that order, and installs the real message box as ShowMessage's
-// handler (unless a handler of someone else's, a test's, is in place).
+// Sets the values above, in that order.
 void InitUiMetrics();
 
 // Compares two texts under ProgramCollation: <0, 0, >0.
@@ -29,6 +28,9 @@ int TextWidthInDialogUnits(const std::string& text);
 // Shortens the text in place so that it fits maxWidth pixels: the first (fitting count - 1)
 // characters, trailing blanks removed, then " ...". Returns the text.
 std::string& FitTextWithEllipsis(std::string& text, int maxWidth);
+// Shortens the text in place so that it, " ..." included, is at most maxWidth pixels wide (the
+// list cells, which must not reach into the next column). Returns the text.
+std::string& CutTextWithEllipsis(std::string& text, int maxWidth);
 
 // Alternates an edit control's selection (the whole text when nothing is selected) between
 // UPPER CASE and sentence case, whatever the text's length.

@@ -5,10 +5,12 @@
 #include "core/message.h"
 #include "core/record.h"
 #include "platform/dialog.h"
-#include "print/printengine.h"
 #include "ui/entrydialog.h"
+#include "ui/textviewer.h"
 
 namespace {
+
+ViewTextWrapper g_wrapper = nullptr;
 
 // Without a printer to measure on, lines of about as many characters as 1500 printer units of
 // 12-point text hold; a word longer than a line is cut.
@@ -44,10 +46,16 @@ std::vector<std::string> WrapForViewing(const std::string& text) {
 
 }  // namespace
 
+ViewTextWrapper SetViewTextWrapper(ViewTextWrapper wrap) {
+  ViewTextWrapper previous = g_wrapper;
+  g_wrapper = wrap;
+  return previous;
+}
+
 void ViewFieldText(plat::Hwnd edit) {
   std::string text = plat::GetWindowText(edit);
   FieldArray lines;
-  WrapTextForPrinter(text, lines, 1500, 12, true);
+  if (g_wrapper) g_wrapper(text, lines, 1500, 12, true);
   std::vector<std::string> shown;
   if (lines.size() > 1)
     shown.assign(lines.begin() + 1, lines.end());

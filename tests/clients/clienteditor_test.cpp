@@ -19,7 +19,6 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "shell/dispatch.h"
 #include "ui/finder.h"
 #include "support/clientui_fixture.h"
 
@@ -54,14 +53,15 @@ class ClientEditorTest : public ClientUiTest {
 
 using KindList = std::vector<std::string>;
 
-TEST_F(ClientEditorTest, NewClientFromTheMenuIsSavedIndexedAndItsSuburbListed) {
+TEST_F(ClientEditorTest, NewClientIsSavedIndexedAndItsSuburbListed) {
   ut::TypeText(101, "Smith", "New Client");
   ut::TypeText(102, "John", "New Client");
   ut::TypeText(107, "Newtown", "New Client");
   ut::TypeText(116, "7.5", "New Client");
   ut::Click(121, "New Client");
   ut::Click(1, "New Client");
-  DispatchMenuCommand(101);
+  std::string created;
+  EditClient(created, ClientEditFull);  // New Client: the menu's "EditClient" with no file
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back().text, "New Client saved: John Smith");
   std::vector<std::string> r = ReadRecords("1001.wsc");
@@ -147,7 +147,7 @@ TEST_F(ClientEditorTest, LoadClientEditsInPlaceAndKeepsOtherRecords) {
   ut::TypeText(103, "Call after 5", "Edit Client");
   ut::TypeText(141, "PO Box 9", "Edit Client");
   ut::Click(1, "Edit Client");
-  DispatchMenuCommand(102);
+  LoadClient();
   std::vector<std::string> r = ReadRecords("1001.wsc");
   EXPECT_EQ(Kinds("1001.wsc"), (KindList{"n", "m", "a", "r", "i"}));
   EXPECT_EQ(GetField(r[0], 3), "Call after 5");

@@ -7,7 +7,6 @@
 
 #include "platform/files.h"
 #include "platform/print.h"
-#include "shell/dispatch.h"
 #include "support/clientui_fixture.h"
 
 namespace ut = plat::uitest;
@@ -72,11 +71,11 @@ TEST_F(ClientListingTest, PathOfTheTypedName) {
   EXPECT_EQ(ClientListPath("C:\\Temp\\list.txt"), homeDir + "/Temp/list.txt");
 }
 
-TEST_F(ClientListingTest, DesktopTextFileFromTheMenu) {
+TEST_F(ClientListingTest, DesktopTextFile) {
   Clients();
   ut::TypeText(111, "list", "Print Clients");
   ut::Click(1, "Print Clients");
-  DispatchMenuCommand(107);
+  PrintClients();
   std::string text = ReadWholeFile(homeDir + "/Desktop/list.txt");
   std::string company = "Acme Motors";
   company.resize(80, ' ');
@@ -98,7 +97,7 @@ TEST_F(ClientListingTest, DesktopTextFileFromTheMenu) {
   ut::Click(1, "Print Clients");
   ut::Click(2, "Print Clients");
   messageAnswers = {7};
-  DispatchMenuCommand(107);
+  PrintClients();
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back().text, "File " + homeDir + "/Desktop/list.txt already exists. Overwrite?");
 }
@@ -109,7 +108,7 @@ TEST_F(ClientListingTest, PrintedListOnThePdfPrinter) {
   WriteSetting("/prn", plat::PdfPrinterName);
   ut::Click(102, "Print Clients");  // no phone numbers
   ut::Click(1, "Print Clients");
-  DispatchMenuCommand(107);
+  PrintClients();
   std::string pdf = plat::LastPdfOutputFile();
   plat::SetPdfOutputDirectory("");
   ASSERT_TRUE(plat::FileExists(pdf)) << pdf;

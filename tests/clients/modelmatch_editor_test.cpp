@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "shell/dispatch.h"
 #include "support/clientui_fixture.h"
 
 namespace ut = plat::uitest;
@@ -37,14 +36,14 @@ TEST_F(MatchModelsTest, LookUpTakesTheFirstLineHoldingTheModel) {
   }
 }
 
-TEST_F(MatchModelsTest, EditorFromTheMenuRewritesTheFile) {
+TEST_F(MatchModelsTest, EditorRewritesTheFile) {
   WriteWholeFile("Match.wst", "Commodore, Lexcen\r\n\r\nApollo, Camry\r\n");
   static std::string shown;
   static auto read = [] { shown = ControlText(101); };
   At(&read, "Match Models");
   ut::TypeText(101, "\rFalcon, Fairmont\r\r", "Match Models");
   ut::Click(1, "Match Models");
-  DispatchMenuCommand(211);
+  EditMatchModels();
   EXPECT_EQ(shown, "Commodore, Lexcen\r\nApollo, Camry\r\n");
   EXPECT_EQ(ReadWholeFile("Match.wst"), "Commodore, Lexcen\r\nApollo, Camry\r\n\r\nFalcon, Fairmont\r\n");
 

@@ -302,12 +302,20 @@ TEST_F(PrintEngineTest, WrapTextForPrinter) {
       {"abcdefghijklmnop", 500, {L + "abcdefghi", L + "jklmnop"}},  // cut at the widest prefix that fits
       {"ab", 30, {L + "a", L + "b"}},                               // wider than the line: one per line
       {"a\tb", 1000, {L + "a        b"}},
+      // A word that fits without its blank ends the line; no empty line follows it.
+      {"abcd efg", 200, {J + "abcd", L + "efg"}},
+      {"abcd efg hi", 450, {J + "abcd efg", L + "hi"}},
+      {"abcd\r\nefg", 200, {L + "abcd", L + "efg"}},
+      {"abcd  efg", 200, {J + "abcd", L + "efg"}},
+      {"abcd          efg", 200, {J + "abcd", L + "efg"}},
+      {"ab    cd", 200, {J + "ab", L + "cd"}},
   };
   for (const WrapCase& c : cases) {
     FieldArray lines;
     WrapTextForPrinter(c.text, lines, c.maxWidth, 12, false);
-    ASSERT_EQ(lines.size(), c.lines.size() + 1) << c.text;
-    for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(lines[i + 1], c.lines[i]) << c.text << " line " << i + 1;
+    FieldArray want = {""};
+    want.insert(want.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(lines, want) << c.text;
   }
   FieldArray plain;
   WrapTextForPrinter("aaa bbb ccc ddd", plain, 500, 12, true);

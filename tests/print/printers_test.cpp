@@ -94,7 +94,7 @@ TEST_F(PrinterDialogTest, CancelChangesNothing) {
     Choose(plat::PdfPrinterName);
     ut::Click(100);
     ut::Click(2);
-    SelectPrinter(docket);
+    EXPECT_FALSE(SelectPrinter(docket));
   }
   EXPECT_EQ(ReadSetting("/prn"), "Alpha");
   EXPECT_EQ(ReadSetting("/prd"), "beta");
@@ -109,7 +109,7 @@ TEST_F(PrinterDialogTest, TheDocketDialogStoresItsPrinterAndTheShading) {
   ut::Click(100);  // shading on again
   Choose("Alpha");
   ut::Click(1);
-  SelectPrinter(1);
+  EXPECT_TRUE(SelectPrinter(1));  // the printer changed
   EXPECT_EQ(ReadSetting("/prd"), "Alpha");
   EXPECT_EQ(ReadSetting("/prn"), "Alpha");
   EXPECT_EQ(ReadSetting("/shd"), "0");
@@ -117,6 +117,16 @@ TEST_F(PrinterDialogTest, TheDocketDialogStoresItsPrinterAndTheShading) {
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->checked, 1);
   EXPECT_EQ(ut::FindControl(seen, 100)->checked, 1);
+}
+
+TEST_F(PrinterDialogTest, OKOnTheStoredPrinterChangesNoPrinter) {
+  WriteSetting("/prn", "beta");
+  Choose("beta");
+  ut::Click(100);
+  ut::Click(1);
+  EXPECT_FALSE(SelectPrinter(0));  // the shading changed, the printer did not
+  EXPECT_EQ(ReadSetting("/prn"), "beta");
+  EXPECT_EQ(ReadSetting("/shd"), "1");
 }
 
 TEST_F(PrinterDialogTest, AStaleNameChecksTheFirstPrinter) {

@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "shell/mainwindow.h"
 #include "shell/menustate.h"
+#include "support/standin.h"
 #include "support/testdir.h"
 
 namespace {
@@ -30,11 +31,13 @@ class MenuStateTest : public DataDirTest {
     DataDirTest::SetUp();
     menu = LoadMainMenu();
     ASSERT_NE(menu, 0);
+    SetCalculatorProbe([] { return true; });
+    SetGraphicsProbe([] { return true; });
   }
   void TearDown() override {
     plat::DestroyMenu(menu);
-    SetCalculatorProbe([] { return true; });
-    SetGraphicsProbe([] { return true; });
+    SetCalculatorProbe(nullptr);
+    SetGraphicsProbe(nullptr);
     DataDirTest::TearDown();
   }
   void WriteFixture(const Files& files) {
@@ -221,15 +224,20 @@ TEST_F(MenuStateTest, LargeDialogsCheckedForAnyValue) {
 }
 
 TEST_F(MenuStateTest, CalculatorAndGraphicsRemovedWhenTheyCannotWork) {
+  SetCalculatorProbe(nullptr);  // the real checks: a calculator installed, a picture on file
+  SetGraphicsProbe(nullptr);
+  StandInPrograms tools(homeDir + "/bin");
+  tools.Add("kcalc");
+  WriteWholeFile("diagram.bmp", "BM");
   RefreshMenuState(menu);
   EXPECT_TRUE(plat::MenuHasItem(menu, 713));
   EXPECT_TRUE(plat::MenuHasItem(menu, 714));
-  SetCalculatorProbe([] { return false; });
-  SetGraphicsProbe([] { return false; });
+  std::remove((homeDir + "/bin/kcalc").c_str());
+  std::remove((dataDir + "/diagram.bmp").c_str());
   RefreshMenuState(menu);
   EXPECT_FALSE(plat::MenuHasItem(menu, 713));
   EXPECT_FALSE(plat::MenuHasItem(menu, 714));
-  SetCalculatorProbe([] { return true; });
+  tools.Add("kcalc");
   RefreshMenuState(menu);
   EXPECT_FALSE(plat::MenuHasItem(menu, 713));  // gone for the rest of the run
 }

@@ -1,13 +1,17 @@
 // Tests of the client and vehicle features through their dialogs: a fresh data directory with
-// a scratch file, the tax labels "ABN", "GST", "$", and the hooks the shell installs at start-up.
+// a scratch file, the tax labels "ABN", "GST", "$", and of the hooks the shell installs at
+// start-up those that the libraries up to clients can fill (the others keep their defaults).
 #pragma once
+#include "clients/clienteditor.h"
+#include "clients/clienthooks.h"
+#include "clients/vehicleeditor.h"
 #include "core/datafile.h"
 #include "core/record.h"
 #include "core/settings.h"
 #include "core/tax.h"
-#include "shell/featurehooks.h"
 #include "support/records.h"
 #include "support/uitest_fixture.h"
+#include "ui/finder.h"
 #include "ui/metrics.h"
 
 class ClientUiTest : public UiTest {
@@ -18,7 +22,8 @@ class ClientUiTest : public UiTest {
     WriteSetting("abn", "ABN" + S + "GST" + S + "$");
     LoadTaxLabels();
     InitUiMetrics();
-    InstallFeatureHooks();
+    SetFinderEditors(EditClient, EditVehicle);
+    SetClientFeatureHooks(ClientFeatureHooks());
   }
   // The text of a control of the innermost open dialog (called from a script step).
   static std::string ControlText(int id) {

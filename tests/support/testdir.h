@@ -26,8 +26,13 @@ class DataDirTest : public ::testing::Test {
  protected:
   std::string ReadWholeFile(const std::string& name);
   // Record files through the data-file layer: every record written in order; every non-empty
-  // record read back.
+  // record read back (not in the platform layer's tests, which lie below the data files).
   void WriteRecords(const std::string& name, const std::vector<std::string>& records);
   std::vector<std::string> ReadRecords(const std::string& name);
   void WriteWholeFile(const std::string& name, const std::string& bytes);
 };
+
+// Called by DataDirTest around each test: from core up they install and remove the handler that
+// fills DataDirTest::messages (testdir_core.cpp); the platform layer's tests have none.
+void StartMessageCapture();
+void StopMessageCapture();

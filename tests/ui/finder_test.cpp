@@ -484,3 +484,95 @@ TEST_F(FinderDialogTest, TypeAheadScrollsTheMatchToTheTop) {
   EXPECT_EQ(top, 10);
   EXPECT_EQ(files, "2010.wsc");
 }
+
+// Shift with the arrows in the search box extends the selection of the multi-select list, as
+// it does in the list itself; without Shift the selection moves alone.
+TEST_F(FinderDialogTest, ShiftArrowsFromTheSearchBoxExtendTheSelection) {
+  Seen extended, moved;
+  ut::Focus(101);
+  ut::PressKey(plat::VK_DOWN, true);
+  ut::PressKey(plat::VK_DOWN, true);
+  ut::Call(SeeFinder, &extended);
+  ut::PressKey(plat::VK_UP);
+  ut::Call(SeeFinder, &moved);
+  ut::Click(2);
+  FindRecord("i", files, keys, "Select Invoices", 1, 0);
+  EXPECT_EQ(extended.selected, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(moved.selected, (std::vector<int>{1}));
+}
+
+namespace {
+struct SearchBoxSeen {
+  std::string text;
+  bool focused = false;
+};
+void SeeSearchBox(void* arg) {
+  auto* seen = static_cast<SearchBoxSeen*>(arg);
+  std::vector<ut::DialogInfo> open = ut::OpenDialogs();
+  ASSERT_FALSE(open.empty());
+  const ut::ControlInfo* box = ut::FindControl(open.back(), 101);
+  ASSERT_NE(box, nullptr);
+  seen->text = box->text;
+  seen->focused = box->focused;
+}
+}  // namespace
+
+// Choosing the key that is already chosen still empties the search box and gives it the focus.
+TEST_F(FinderDialogTest, ChoosingTheCurrentKeyAgainStartsTheSearchAfresh) {
+  Seen before, after;
+  SearchBoxSeen box;
+  ut::TypeText(101, "sm");
+  ut::Call(SeeFinder, &before);
+  ut::Click(111);
+  ut::Call(SeeSearchBox, &box);
+  ut::Call(SeeFinder, &after);
+  ut::Click(2);
+  FindRecord("n", files, keys, "Find Client", 0, 0);
+  EXPECT_EQ(before.selection, 1);
+  EXPECT_EQ(box.text, "");
+  EXPECT_TRUE(box.focused);
+  EXPECT_EQ(after.selection, 0);
+  EXPECT_EQ(after.dialog.controls.size(), before.dialog.controls.size());
+  EXPECT_EQ(ut::FindControl(after.dialog, 103)->items, ut::FindControl(before.dialog, 103)->items);
+}
+
+// The hint lines of the multi-select finder lie below the list with air between, and inside
+// the dialog, in both heights.
+TEST_F(FinderDialogTest, MultiSelectHintsClearOfTheList) {
+  for (bool tall : {false, true}) {
+    SCOPED_TRACE(tall);
+    ASSERT_EQ(WriteSetting("/scr", tall ? "x" : ""), 0);
+    Seen seen;
+    ut::Call(SeeFinder, &seen);
+    ut::Click(2);
+    FindRecord("i", files, keys, "Select Invoices", 1, 0);
+    const ut::ControlInfo* list = ut::FindControl(seen.dialog, 103);
+    ASSERT_NE(list, nullptr);
+    int hints = 0;
+    for (const ut::ControlInfo& c : seen.dialog.controls) {
+      if (c.text.rfind("Hold ", 0) != 0) continue;
+      ++hints;
+      EXPECT_GT(c.y, list->y + list->h) << c.text;
+      EXPECT_LE(c.y + c.h, seen.dialog.height) << c.text;
+    }
+    EXPECT_EQ(hints, 2);
+  }
+}
+
+// Every search key's caption is shown whole in its 50 units, the longest ones included.
+TEST_F(FinderDialogTest, KeyCaptionsAreShownWhole) {
+  for (const char* kind : {"n", "r", "o", "i", "u", "q"}) {
+    SCOPED_TRACE(kind);
+    Seen seen;
+    ut::Call(SeeFinder, &seen);
+    ut::PressKey(plat::VK_ESCAPE);
+    FindRecord(kind, files, keys, "Find", 0, 0);
+    int radios = 0;
+    for (const ut::ControlInfo& c : seen.dialog.controls) {
+      if (c.kind != "radio") continue;
+      ++radios;
+      EXPECT_TRUE(c.captionWhole) << c.text;
+    }
+    EXPECT_GE(radios, 3);
+  }
+}

@@ -7,12 +7,13 @@
 namespace {
 
 std::vector<int> g_fitWidths;
-// Six pixels a character, so the tests know where the painter cuts.
+// Six pixels a character, so the tests know where the painter cuts; the cut text, " ..."
+// included, stays within the width, as the painter's own cut does.
 std::string& SixPixelFit(std::string& text, int maxWidth) {
   g_fitWidths.push_back(maxWidth);
   size_t fits = static_cast<size_t>(maxWidth / 6);
   if (text.size() > fits) {
-    text = text.substr(0, fits > 0 ? fits - 1 : 0);
+    text = text.substr(0, fits > 4 ? fits - 4 : 0);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     text += " ...";
   }
@@ -53,8 +54,9 @@ TEST(ListRowLayout, DateCentredAmountRightRedDescriptionLeft) {
   ExpectCells(cells, {{"  5/  3/2024", 5 + 32, ListAlignCentre, ListBlackText},
                       {"12.50", 5 + 75 + 60, ListAlignRight, ListRedText},
                       {"Brake pads", 5 + 75 + 90, ListAlignLeft, ListBlackText}});
-  // Left columns are cut at width x 1.1, right and centred ones at width x 1.5 (halves to even).
-  EXPECT_EQ(g_fitWidths, (std::vector<int>{98, 90, 275}));
+  // A cell ends where the next column starts (a centred one on both sides of its centre);
+  // the last left column is cut at width x 1.1, right ones at width x 1.5 (halves to even).
+  EXPECT_EQ(g_fitWidths, (std::vector<int>{86, 90, 275}));
 }
 
 TEST(ListRowLayout, RedRowWithBlackCell) {
@@ -120,9 +122,9 @@ TEST(ListRowLayout, CellPrefixes) {
 TEST(ListRowLayout, EllipsisExceptColonCells) {
   auto cells = Layout("A rather long description here\x86:A rather long description here", "50,50");
   ASSERT_EQ(cells.size(), 2u);
-  EXPECT_EQ(cells[0].text, "A rather ...");  // 55 pixels: nine characters fit
+  EXPECT_EQ(cells[0].text, "A ra ...");  // 50 pixels up to the next column: eight characters
   EXPECT_EQ(cells[1].text, "A rather long description here");
-  EXPECT_EQ(g_fitWidths, (std::vector<int>{55}));
+  EXPECT_EQ(g_fitWidths, (std::vector<int>{50}));
   cells = Layout("~:Never cut at all in any list", "20");
   EXPECT_EQ(cells[0].text, "Never cut at all in any list");
   EXPECT_EQ(cells[0].colour, ListRedText);
@@ -220,6 +222,35 @@ TEST(DrawListRow, LongCellsEndInAnEllipsis) {
   ASSERT_EQ(ops.size(), 1u);
   EXPECT_NE(ops[0].find(" ...\""), std::string::npos) << ops[0];
   plat::ReleaseDc(dc);
+}
+
+// A long cell ends, ellipsis and all, before the next column's text: in a left column at the
+// next column's start, in a centred one as far right of its centre as the next column allows.
+TEST(DrawListRow, LongCellsStopAtTheNextColumn) {
+  InitUiMetrics();
+  struct Case {
+    const char* row;
+    const char* spec;
+  } cases[] = {{"Mazda 3 Maxx Sport Hatchback\x86" "adams\x86" "Mary", "120,100,80"},
+               {"WWWWWWWWWWWWWWWWWWWWWWWWWWWW\x86" "next", "100,100"},
+               {"Centred text far too long for it\x86" "next", "60C,100"},
+               {"Before a hidden column and more\x86" "gone\x86" "next", "90,,100"},
+               {"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii\x86" "12.00", "50,60R"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    plat::Dc dc = plat::CreateRecordingDc();
+    std::vector<ListCellPaint> cells;
+    LayoutListRow(c.row, 5, 2, c.spec, ListBlackText, cells);
+    ASSERT_GE(cells.size(), 2u);
+    const ListCellPaint& cut = cells[0];
+    EXPECT_NE(cut.text.find(" ..."), std::string::npos) << cut.text;
+    int w = plat::MeasureText(dc, cut.text).cx;
+    int right = cut.align == ListAlignCentre ? cut.x + (w + 1) / 2 : cut.x + w;
+    ListColumn first = ParseColumnSpec(c.spec).columns[0];
+    int nextStart = 5 + first.width + (first.align == ListAlignCentre ? 10 : 0);
+    EXPECT_LE(right, nextStart) << cut.text;
+    plat::ReleaseDc(dc);
+  }
 }
 
 TEST(DrawListItem, RowsAndHeaderOfAListDialog) {

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMetaObject>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QThread>
 
@@ -53,6 +54,25 @@ QFont MakeDialogFont() {
   return font;
 }
 
+// Fusion with the check-box and radio-button indicator of the dialogs the program was laid out
+// for: 13 pixels and a gap of 3, so the caption starts 16 pixels in. Fusion's 14 and 6 cut the
+// last letter off captions that fit their control in dialog units ("Chassis No", "Work Order").
+class DialogStyle : public QProxyStyle {
+ public:
+  explicit DialogStyle(QStyle* base) : QProxyStyle(base) {}
+  int pixelMetric(PixelMetric m, const QStyleOption* option, const QWidget* widget) const override {
+    switch (m) {
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight:
+      case PM_ExclusiveIndicatorWidth:
+      case PM_ExclusiveIndicatorHeight: return 13;
+      case PM_CheckBoxLabelSpacing:
+      case PM_RadioButtonLabelSpacing: return 3;
+      default: return QProxyStyle::pixelMetric(m, option, widget);
+    }
+  }
+};
+
 }  // namespace
 
 void EnsureApp() {
@@ -69,7 +89,7 @@ void EnsureApp() {
   // the same on every workstation, so the numeric part stays "C" for the life of the program.
   setlocale(LC_NUMERIC, "C");
   g_uiThread = QThread::currentThread();
-  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setStyle(new DialogStyle(QStyleFactory::create("Fusion")));
   QApplication::setQuitOnLastWindowClosed(false);
   g_dialogFont = new QFont(MakeDialogFont());
   QApplication::setFont(*g_dialogFont);

@@ -476,4 +476,8 @@ void SetControlFont(Hwnd hwnd, FontHandle font) {
   if (QWidget* w = WidgetOf(hwnd)) w->setFont(QtFont(font));
 }
 
+void SetEditLimit(Hwnd edit, int characters) {
+  if (auto* e = qobject_cast<QLineEdit*>(WidgetOf(edit))) e->setMaxLength(characters);
+}
+
 }  // namespace plat

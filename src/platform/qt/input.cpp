@@ -63,6 +63,15 @@ bool Dispatch(Hwnd h, unsigned msg, WParam w, LParam l, QObject* receiver, QEven
   return c.delivered;
 }
 
+// The modifier keys held now, as a control that is sent a key reads them: those of the key
+// being handled (a search box passing its arrows on to the list), else the keyboard's.
+Qt::KeyboardModifiers HeldModifiers() {
+  for (auto it = g_ctx.rbegin(); it != g_ctx.rend(); ++it)
+    if ((*it)->event && (*it)->event->type() == QEvent::KeyPress)
+      return static_cast<QKeyEvent*>((*it)->event)->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+  return QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+}
+
 bool IsEditKind(ControlKind k) { return k == CtlEdit || k == CtlMultiEdit || k == CtlComboEdit; }
 
 QWidget* EditWidget(WinRec* r) {
@@ -142,7 +151,7 @@ LResult ControlClassProc(Hwnd h, unsigned msg, WParam w, LParam l) {
         auto* k = static_cast<QKeyEvent*>(c->event);
         if (TypedChar(k) == -1) DeliverOriginal(c);
       } else if (int key = QtKeyOf(static_cast<unsigned>(w))) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent press(QEvent::KeyPress, key, HeldModifiers());
         SendBypassing(EditWidget(r), &press);
       }
       return 0;

@@ -1,6 +1,10 @@
 // The user-action player for tests: queued actions are played one per loop step through real
 // input events into the dialog they are meant for; a stalled dialog is ended with Escape.
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -335,6 +339,25 @@ const char* KindName(ControlKind k) {
   }
   return "?";
 }
+
+// Whether the style leaves the caption as much room as its letters take.
+bool CaptionWhole(QAbstractButton* b) {
+  QString text = b->text();
+  if (text.isEmpty()) return true;
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.text = text;
+  QStyle::SubElement room = qobject_cast<QRadioButton*>(b) ? QStyle::SE_RadioButtonContents
+                            : qobject_cast<QCheckBox*>(b)  ? QStyle::SE_CheckBoxContents
+                                                           : QStyle::SE_PushButtonContents;
+  QRect r = b->style()->subElementRect(room, &opt, b);
+  QString shown;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return b->fontMetrics().horizontalAdvance(shown) <= r.width();
+}
 }  // namespace
 
 DialogInfo DescribeDialog(Hwnd dlg) {
@@ -368,6 +391,7 @@ DialogInfo DescribeDialog(Hwnd dlg) {
     c.checked = GetCheck(h);
     c.textColor = r->textColor;
     c.backColor = r->backColor;
+    if (auto* b = qobject_cast<QAbstractButton*>(r->widget.data())) c.captionWhole = CaptionWhole(b);
     if (r->kind == CtlListBox) {
       c.items = r->items;
       c.selection = ListGetCurSel(h);
