@@ -8,7 +8,7 @@
 #include "core/indexfiles.h"
 #include "core/message.h"
 #include "core/rewrite.h"
-#include "documents/docrecords.h"
+#include "core/layouts.h"
 #include "ui/entrydialog.h"
 #include "ui/finder.h"
 

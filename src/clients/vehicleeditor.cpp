@@ -10,7 +10,7 @@
 #include "clients/vehiclesave.h"
 #include "core/dates.h"
 #include "core/message.h"
-#include "documents/docrecords.h"
+#include "core/layouts.h"
 #include "platform/dialog.h"
 #include "ui/dialogs.h"
 #include "ui/entrydialog.h"

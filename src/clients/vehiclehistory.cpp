@@ -12,7 +12,7 @@
 #include "core/dates.h"
 #include "core/indexfiles.h"
 #include "core/message.h"
-#include "documents/docrecords.h"
+#include "core/layouts.h"
 #include "platform/dialog.h"
 #include "ui/daterange.h"
 #include "ui/dialogs.h"

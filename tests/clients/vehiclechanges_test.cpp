@@ -8,7 +8,6 @@
 #include "clients/vehicles.h"
 #include "core/indexfiles.h"
 #include "platform/files.h"
-#include "shell/dispatch.h"
 #include "support/clientui_fixture.h"
 
 namespace ut = plat::uitest;
@@ -58,7 +57,7 @@ TEST_F(VehicleChangesTest, RegoChangeRenamesTheOpenBusinessOnly) {
   ut::Click(1, "Change Rego");
   ut::TypeText(105, "new9", "Change Rego");
   ut::Click(1, "Change Rego");
-  DispatchMenuCommand(203);
+  ChangeVehicleRego();
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0].text, "Same rego entered");
   EXPECT_EQ(messages[1].text.rfind("There is already a vehicle with Rego Number TAKEN", 0), 0u);
@@ -87,7 +86,7 @@ TEST_F(VehicleChangesTest, OwnerChangeMovesTheVehicleWithItsOpenBusiness) {
   ut::PickRow(103, 1, "Select New Owner for Vehicle ABC");  // Bo Green
   ut::Click(1, "Select New Owner for Vehicle ABC");
   messageAnswers = {6, 1, 1};
-  DispatchMenuCommand(204);
+  ChangeVehicleOwner();
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0].text, "Original owner selected. Try again?");
   EXPECT_EQ(messages[1].text, "Change ownership of Vehicle ABC from Ann Brown to Bo Green?");

@@ -17,7 +17,6 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "shell/dispatch.h"
 #include "support/clientui_fixture.h"
 
 extern char** environ;
@@ -80,7 +79,7 @@ TEST_F(VehicleEditorTest, NewVehicleFromTheMenu) {
   ut::TypeText(104, "Camry", "New Vehicle");
   ut::TypeText(119, "15/3", "New Vehicle");
   ut::Click(1, "New Vehicle");
-  DispatchMenuCommand(201);
+  NewVehicle("");
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].text.rfind("There is already a vehicle with Rego Number XYZ1", 0), 0u);
   EXPECT_EQ(messages[1].text, "New Vehicle saved - Rego: ABC123");
@@ -111,7 +110,7 @@ TEST_F(VehicleEditorTest, LoadVehicleEditsAndMovesTheRecordLast) {
   ut::Click(1, "Edit Vehicle");
   ut::TypeText(119, "20/3", "Edit Vehicle");
   ut::Click(1, "Edit Vehicle");
-  DispatchMenuCommand(202);
+  LoadVehicle();
   EXPECT_EQ(lastSeen, "May 1, 2024          Invoice: 51");
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "Invalid Date for Rego Inspection");

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/indexfiles.h"
-#include "shell/dispatch.h"
 #include "support/clientui_fixture.h"
 
 namespace ut = plat::uitest;
@@ -92,7 +91,7 @@ TEST_F(VehicleHistoryTest, HistoryFromTheMenuSearchesAndOpensAnInvoice) {
   At(&readView, "Invoice 500");
   ut::Click(2, "Invoice 500");
   ut::Click(2, "Vehicle Service History");
-  DispatchMenuCommand(205);
+  ShowVehicleHistory("", "");
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "No Invoices contain the Search Text :  zzz");
   ASSERT_EQ(shown.size(), 1u);
@@ -129,7 +128,7 @@ TEST_F(VehicleHistoryTest, HistoryByDateListsThePeriodOldestFirst) {
   ut::Click(1, "Date Range - Vehicle Invoice History");
   At(&read, "Vehicle Invoice History");
   ut::Click(2, "Vehicle Invoice History");
-  DispatchMenuCommand(209);
+  ShowVehicleHistoryByDate();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(GetField(shown[0], 2), "999");
 
@@ -139,7 +138,7 @@ TEST_F(VehicleHistoryTest, HistoryByDateListsThePeriodOldestFirst) {
   ut::TypeText(101, "1/1/2020", "Date Range - Vehicle Invoice History");
   ut::TypeText(102, "31/12/2020", "Date Range - Vehicle Invoice History");
   ut::Click(1, "Date Range - Vehicle Invoice History");
-  DispatchMenuCommand(209);
+  ShowVehicleHistoryByDate();
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back().text, "No Invoices found in selected period");
 }
