@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/ledger_store.h"
 #include "accounts/payments_store.h"
 #include "clients/clientfile.h"
 #include "clients/reminders.h"
@@ -344,16 +345,83 @@ void WriteCatalogue(int items) {
   CloseDataFile(out);
 }
 
+// The ledger's columns (60: five categories of eleven, and five credit cards), their initial
+// balances, and entries of every transfer kind spread over the years, pay-from-bank the most.
+void WriteLedgerEntries(int ledger, int entries) {
+  const char* categories[] = {"PARTS SUPPLIERS", "TYRES", "OILS AND FLUIDS", "RENT AND POWER", "TOOLS"};
+  const char* names[] = {"Repco", "Burson", "Coventry", "Bapcor", "Ashdown", "Penrite", "Castrol", "Sydney Tools",
+                         "Supercheap", "Kincrome", "Bridgestone", "Beaurepaires", "Origin", "Telstra", "Landlord"};
+  std::vector<std::string> columnIds;
+  std::vector<bool> exempt;
+  int id = 0;
+  for (const char* category : categories) {
+    std::vector<std::string> segments;
+    for (int k = 0; k < 11; ++k) {
+      ++id;
+      bool x = Chance(15);
+      segments.push_back(MakeColumnSegment(std::string(OneOf(names)) + " " + std::to_string(id), std::to_string(id),
+                                           x ? "x" : "", ""));
+      columnIds.push_back(std::to_string(id));
+      exempt.push_back(x);
+    }
+    WriteRecord(ledger, JoinCategoryRecord(LedgerActiveCategory, category, segments));
+  }
+  std::vector<std::string> cards;
+  for (int k = 0; k < 5; ++k) {
+    ++id;
+    cards.push_back(MakeColumnSegment(std::string(k % 2 ? "Visa " : "Mastercard ") + std::to_string(id),
+                                      std::to_string(id), "", ""));
+    columnIds.push_back(std::to_string(id));
+    exempt.push_back(false);
+  }
+  WriteRecord(ledger, JoinCategoryRecord(LedgerActiveCategory, CreditCardCategory, cards));
+  for (const std::string& c : columnIds) {
+    FieldArray a = Array(4);
+    a[1] = "a20220101";
+    a[2] = Chance(30) ? FormatNumber(Pick(500000) / 100.0, 2) : "";
+    a[4] = c;
+    WriteRecord(ledger, JoinRecord(a));
+  }
+  const char* kinds = "bbbbbbbbbbccdieostu";
+  int cheque = 100000;
+  for (int i = 0; i < entries; ++i) {
+    char kind = kinds[Pick(19)];
+    int col = Pick(int(columnIds.size()));
+    double amount = (1 + Pick(250000)) / 100.0;
+    FieldArray f = Array(10);
+    f[1] = std::string(1, kind) + DateFromDays(int(int64_t(i) * SpanDays / std::max(entries, 1)));
+    f[2] = FormatNumber(amount, 2);
+    if (Chance(40)) f[3] = OneOf(Jobs);
+    if (std::string("bcstu").find(kind) != std::string::npos) {
+      f[4] = columnIds[col];
+      // The tax part at the generator's fixed 10 % rate.
+      if ((kind == 'b' || kind == 'c') && !exempt[col])
+        f[5] = FormatMoney(std::nearbyint((amount * 0.1 / 1.1 + 0.000001) * 100) / 100);
+      else
+        f[5] = exempt[col] ? "x" : "";
+    }
+    if (kind == 'b' || kind == 'e') f[6] = std::to_string(++cheque);
+    if (kind == 'u') f[6] = columnIds[(col + 1 + Pick(int(columnIds.size()) - 1)) % columnIds.size()];
+    if (i < entries * 9 / 10 && Chance(80)) {
+      f[7] = f[1].substr(1);
+      f[8] = "R";
+    }
+    WriteRecord(ledger, JoinRecord(f));
+  }
+  WriteSetting("chq", std::to_string(cheque + 1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: gen_data <dir> <N> [catalogue items, 20000]\n");
+  if (argc < 3 || argc > 5) {
+    std::fprintf(stderr, "usage: gen_data <dir> <N> [catalogue items, 20000] [ledger entries, 0]\n");
     return 2;
   }
   std::string dir = argv[1];
   int n = std::atoi(argv[2]);
-  int items = argc == 4 ? std::atoi(argv[3]) : 20000;
+  int items = argc >= 4 ? std::atoi(argv[3]) : 20000;
+  int ledgerEntries = argc >= 5 ? std::atoi(argv[4]) : 0;
   if (n < 0 || (!plat::DirectoryExists(dir) && !plat::MakeDirectory(dir)) || !plat::SetCurrentDirectory(dir)) {
     std::fprintf(stderr, "gen_data: cannot use %s\n", dir.c_str());
     return 1;
@@ -362,9 +430,11 @@ int main(int argc, char** argv) {
   int ledger = OpenDataFileForWrite(LedgerFileName);
   WriteRecord(ledger, "a20220101" + std::string(1, FieldSeparator) + "25000.00" + FieldSeparator + FieldSeparator + "B");
   WriteRecord(ledger, "a20220101" + std::string(1, FieldSeparator) + "500.00" + FieldSeparator + FieldSeparator + "C");
-  WriteRecord(ledger, "zCREDIT CARD");
+  // With entries asked for, the cards come with the other columns.
+  if (ledgerEntries == 0) WriteRecord(ledger, "zCREDIT CARD");
   Counters c;
   for (int i = 0; i < n; ++i) WriteClient(FirstClientNumber + i, c, ledger);
+  if (ledgerEntries > 0) WriteLedgerEntries(ledger, ledgerEntries);
   CloseDataFile(ledger);
   WriteSetting("/ver", "3.45");
   WriteSetting("pay", "x");

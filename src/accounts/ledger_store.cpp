@@ -32,29 +32,35 @@ void ForEachSegment(const std::vector<std::string>& records, Visit visit) {
   }
 }
 
-}  // namespace
-
-std::vector<std::string> ReadLedgerRecords() {
-  std::vector<std::string> records;
+// Reads "Ledger.wsd" from the start, passing every non-empty record to visit until it returns true.
+template <typename Visit>
+void ScanLedger(Visit visit) {
   int f = OpenDataFileForRead(LedgerFileName);
   std::string r;
   while (DataFileHasMore(f)) {
     ReadRecord(f, r);
-    if (!r.empty()) records.push_back(r);
+    if (!r.empty() && visit(r)) break;
   }
   CloseDataFile(f);
+}
+
+}  // namespace
+
+std::vector<std::string> ReadLedgerRecords() {
+  std::vector<std::string> records;
+  ScanLedger([&](const std::string& r) {
+    records.push_back(r);
+    return false;
+  });
   return records;
 }
 
 std::vector<std::string> ReadLedgerCategoryRecords() {
   std::vector<std::string> records;
-  int f = OpenDataFileForRead(LedgerFileName);
-  std::string r;
-  while (DataFileHasMore(f)) {
-    ReadRecord(f, r);
+  ScanLedger([&](const std::string& r) {
     if (IsCategoryRecord(r)) records.push_back(r);
-  }
-  CloseDataFile(f);
+    return false;
+  });
   return records;
 }
 
@@ -226,27 +232,16 @@ void LookupLedgerColumn(const std::string& id, std::string& category, std::strin
 }
 
 void ReadColumnInitialBalance(const std::string& id, std::string& amount, std::string& notes) {
-  int f = OpenDataFileForRead(LedgerFileName);
-  std::string r;
-  while (DataFileHasMore(f)) {
-    ReadRecord(f, r);
-    if (!r.empty() && r[0] == LedgerInitialBalanceKind && GetField(r, InitialColumn) == id) {
-      amount = GetField(r, InitialAmount);
-      notes = GetField(r, InitialNotes);
-      break;
-    }
-  }
-  CloseDataFile(f);
+  ScanLedger([&](const std::string& r) {
+    if (r[0] != LedgerInitialBalanceKind || GetField(r, InitialColumn) != id) return false;
+    amount = GetField(r, InitialAmount);
+    notes = GetField(r, InitialNotes);
+    return true;
+  });
 }
 
 bool ColumnHasPaymentEntries(const std::string& id) {
-  int f = OpenDataFileForRead(LedgerFileName);
-  std::string r;
   bool found = false;
-  while (!found && DataFileHasMore(f)) {
-    ReadRecord(f, r);
-    found = !r.empty() && (r[0] == 'b' || r[0] == 'c') && GetField(r, 4) == id;
-  }
-  CloseDataFile(f);
+  ScanLedger([&](const std::string& r) { return found = (r[0] == 'b' || r[0] == 'c') && GetField(r, 4) == id; });
   return found;
 }

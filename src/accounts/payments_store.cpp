@@ -1,5 +1,8 @@
 #include "accounts/payments_store.h"
 
+#include <vector>
+
+#include "accounts/ledger_store.h"
 #include "core/datafile.h"
 #include "core/dates.h"
 #include "core/record.h"
@@ -23,22 +26,15 @@ std::string BuildLedgerDepositRecord(const std::string& payment) {
 
 int UpdateLedgerDeposit(const std::string& payment, int removeOnly) {
   std::string number = GetField(payment, PayDepositNumber);
-  int in = 0, out = 0;
-  if (OpenRewrite(LedgerFileName, false, in, out)) return 1;  // never write back a ledger we could not read
-  std::string record;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (record.empty()) continue;
-    if (record[0] == 'p') {
+  int r = RewriteLedger([&](std::vector<std::string>& records) {
+    std::erase_if(records, [&](const std::string& record) {
+      if (record[0] != LedgerDepositKind) return false;
       std::string dep = GetField(record, DepNumber);
-      if (dep == "x") continue;
       // An unbanked payment has no number; it must not take other entries with it.
-      if (!number.empty() && dep == number) continue;
-    }
-    WriteRecord(out, record);
-  }
-  CloseDataFile(in);
-  if (removeOnly != 1) WriteRecord(out, BuildLedgerDepositRecord(payment));
-  CloseDataFile(out);
-  return CommitTempFile(LedgerFileName) == 0 ? 0 : 1;
+      return dep == "x" || (!number.empty() && dep == number);
+    });
+    if (removeOnly != 1) records.push_back(BuildLedgerDepositRecord(payment));
+    return true;
+  });
+  return r == LedgerRewritten ? 0 : 1;
 }

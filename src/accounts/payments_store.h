@@ -24,7 +24,7 @@ double PaymentTotal(const std::string& payment);
 // The ledger deposit entry built from a payment without its kind letter.
 std::string BuildLedgerDepositRecord(const std::string& payment);
 
-// Rewrites "Ledger.wsd" through TempFileName without the old unnumbered deposits (field 4 "x")
+// Rewrites "Ledger.wsd" (RewriteLedger) without the old unnumbered deposits (field 4 "x")
 // and without the deposit carrying this payment's number; unless removeOnly is 1 it then
 // appends the deposit built from the payment. Returns 0 when the ledger was rewritten,
 // 1 when it could not be read or replaced (the ledger is then as it was; the layer reported it).

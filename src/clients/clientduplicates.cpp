@@ -25,7 +25,8 @@ std::vector<std::string> NamesakeFiles(const std::string& surname, const std::st
     size_t b = line.find(SegmentSeparator, a + 1);
     std::string segment = line.substr(a + 2, b == std::string::npos ? std::string::npos : b - a - 2);
     if (TextsDiffer(GetField(segment, 1), surname) != 0 || TextsDiffer(GetField(segment, 2), firstName) != 0) continue;
-    files.push_back(line.substr(0, a) + ClientFileExtension);
+    std::string file = ClientFileOfNumber(line.substr(0, a));
+    if (!file.empty()) files.push_back(file);
   }
   CloseDataFile(in);
   return files;

@@ -268,8 +268,8 @@ struct ClientDialog {
       WaitDialogCommand(dlg, cmd);
       if (toMark) {
         // Marked once the dialog is up: the mark's rewrite waits for the disk, the user need not.
-        AddNetworkLock(InUseKey(file));
-        marked = true;
+        // A mark that did not take (the user has been told) is not released at the close.
+        marked = AddNetworkLock(InUseKey(file));
         toMark = false;
       }
       if (!plat::IsWindow(dlg)) {

@@ -103,55 +103,65 @@ std::vector<std::string> ClientRecordGroup(const FieldArray& client, const Field
   return group;
 }
 
-void SaveClientRecords(const std::string& clientFile, const FieldArray& client, const FieldArray& altAddress,
-                       const FieldArray& account, const std::string& notes, const std::string& discount) {
-  int in = 0, out = 0;
-  if (OpenRewrite(clientFile, true, in, out)) return;  // nothing to rewrite; never create a file without its client
-  std::string record;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (record.empty()) continue;
-    char kind = record[0];
-    if (kind == 'n') {
-      for (const std::string& r : ClientRecordGroup(client, altAddress, account, notes, discount))
-        WriteRecord(out, r);
-    } else if (kind != 'a' && kind != 'd' && kind != 'm' && kind != 't') {
-      WriteRecord(out, record);
+int SaveClientRecords(const std::string& clientFile, const FieldArray& client, const FieldArray& altAddress,
+                      const FieldArray& account, const std::string& notes, const std::string& discount) {
+  int r = RewriteDataFile(clientFile, true, [&](int in, int out) {
+    std::string record;
+    while (DataFileHasMore(in)) {
+      ReadRecord(in, record);
+      if (record.empty()) continue;
+      char kind = record[0];
+      if (kind == 'n') {
+        for (const std::string& r : ClientRecordGroup(client, altAddress, account, notes, discount))
+          WriteRecord(out, r);
+      } else if (kind != 'a' && kind != 'd' && kind != 'm' && kind != 't') {
+        WriteRecord(out, record);
+      }
     }
-  }
-  CloseDataFile(in);
-  CloseDataFile(out);
-  CommitTempFile(clientFile);
+    return CommitCopy;
+  });
+  // A client file that went (deleted or restored away elsewhere) is never created without its
+  // client: the save is refused, and said so.
+  if (r == RewriteMissing) ShowWriteErrorMessage(clientFile);
+  return r == RewriteDone ? 0 : 1;
 }
 
 int WriteNewClientFile(std::string& fileName, const FieldArray& client, const FieldArray& altAddress,
                        const FieldArray& account, const std::string& notes, const std::string& discount) {
-  if (ReserveNewClientFile(fileName) != 0) return 1;
-  int out = OpenDataFileForWrite(fileName);
-  if (out == 0) {
-    plat::DeleteFile(fileName);
-    return 1;
-  }
+  // The records go into the scratch file first, which then takes the smallest free number in one
+  // step that never replaces an existing file: the client file is whole or absent, whatever
+  // happens meanwhile, and two workstations never share a number.
+  if (TempFileName.empty()) TempFileName = ChooseTempFileName();
+  int out = OpenDataFileForWrite(TempFileName);
+  if (out == 0) return 1;
   for (const std::string& r : ClientRecordGroup(client, altAddress, account, notes, discount))
     WriteRecord(out, r);
   CloseDataFile(out);
-  return 0;
+  for (int n = FirstClientNumber;; ++n) {
+    if (ClientNumberTaken(n)) continue;
+    std::string name = std::to_string(n) + ClientFileExtension;
+    int r = CommitTempFileAsNew(name);
+    if (r == 0) {
+      fileName = name;
+      return 0;
+    }
+    if (r != 2) return 1;  // the user has been told
+  }
 }
 
 void DeleteClient(const std::string& clientFile) {
-  int in = 0, out = 0;
-  if (OpenRewrite(clientFile, true, in, out)) return;
-  std::string record;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (record.empty()) continue;
-    if (record[0] == 'n') record[0] = 'N';
-    else if (record[0] == 'r') record[0] = 'R';
-    WriteRecord(out, record);
-  }
-  CloseDataFile(in);
-  CloseDataFile(out);
-  if (CommitTempFile(clientFile) == 0) UpdateClientIndexes(clientFile);
+  int r = RewriteDataFile(clientFile, true, [&](int in, int out) {
+    std::string record;
+    while (DataFileHasMore(in)) {
+      ReadRecord(in, record);
+      if (record.empty()) continue;
+      if (record[0] == 'n') record[0] = 'N';
+      else if (record[0] == 'r') record[0] = 'R';
+      WriteRecord(out, record);
+    }
+    return CommitCopy;
+  });
+  if (r == RewriteDone) UpdateClientIndexes(clientFile);
 }
 
 bool IsClientFileName(const std::string& name) {

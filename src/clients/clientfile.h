@@ -39,11 +39,12 @@ std::vector<std::string> ClientRecordGroup(const FieldArray& client, const Field
 
 // Rewrites the client's records in place of the old client record; other records stay.
 // The caller refreshes the index files.
-void SaveClientRecords(const std::string& clientFile, const FieldArray& client, const FieldArray& altAddress,
-                       const FieldArray& account, const std::string& notes, const std::string& discount);
+// Returns 0 when saved, 1 when not (the user has been told; a missing client file too).
+int SaveClientRecords(const std::string& clientFile, const FieldArray& client, const FieldArray& altAddress,
+                      const FieldArray& account, const std::string& notes, const std::string& discount);
 
-// Writes a new client file under a freshly reserved number (fileName out). Returns 0 when
-// written, 1 when nothing could be written (a reserved file is removed again).
+// Writes a new client file under the smallest free number (fileName out), whole or not at all.
+// Returns 0 when written, 1 when nothing could be written (the user has been told).
 int WriteNewClientFile(std::string& fileName, const FieldArray& client, const FieldArray& altAddress,
                        const FieldArray& account, const std::string& notes, const std::string& discount);
 

@@ -13,22 +13,23 @@ std::string ReminderDueDate(const std::string& record) {
 int SaveReminder(const std::string& clientFile, const std::string& oldReminder, const std::string& newReminder) {
   std::string oldRecord = "s" + oldReminder;
   std::string oldDate = GetField(oldRecord, RemDueDate), oldRego = GetField(oldRecord, RemRego);
-  int in = 0, out = 0;
-  if (OpenRewrite(clientFile, true, in, out)) return 1;
-  std::string record;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (record.empty()) continue;
-    if (IsReminderRecord(record) && GetField(record, RemDueDate) == oldDate && GetField(record, RemRego) == oldRego)
-      continue;
-    WriteRecord(out, record);
-  }
-  CloseDataFile(in);
-  // The reminder's fields are the caller's text: a segment byte or a line break in it would
-  // forge another record or segment (a vehicle, in the index) out of a description.
-  if (!newReminder.empty()) WriteRecord(out, "s" + FieldsText(newReminder));
-  CloseDataFile(out);
-  if (CommitTempFile(clientFile) != 0) return 1;
+  int r = RewriteDataFile(clientFile, true, [&](int in, int out) {
+    std::string record;
+    while (DataFileHasMore(in)) {
+      ReadRecord(in, record);
+      if (record.empty()) continue;
+      if (IsReminderRecord(record) && GetField(record, RemDueDate) == oldDate &&
+          GetField(record, RemRego) == oldRego)
+        continue;
+      WriteRecord(out, record);
+    }
+    // The reminder's fields are the caller's text: a segment byte or a line break in it would
+    // forge another record or segment (a vehicle, in the index) out of a description.
+    if (!newReminder.empty()) WriteRecord(out, "s" + FieldsText(newReminder));
+    return CommitCopy;
+  });
+  if (r == RewriteMissing) ShowWriteErrorMessage(clientFile);
+  if (r != RewriteDone) return 1;
   UpdateClientIndexes(clientFile);
   return 0;
 }

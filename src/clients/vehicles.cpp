@@ -36,8 +36,8 @@ std::string ClientFileOfFirstIndexLine(Test test) {
   while (DataFileHasMore(in)) {
     ReadRecord(in, line);
     if (test(line)) {
-      found = GetField(line.substr(0, line.find(SegmentSeparator)), 1) + ClientFileExtension;
-      break;
+      found = ClientFileOfNumber(GetField(line.substr(0, line.find(SegmentSeparator)), 1));
+      if (!found.empty()) break;
     }
   }
   CloseDataFile(in);
@@ -154,19 +154,20 @@ int DeleteVehicle(const std::string& clientFile, const std::string& rego) {
                 "o", "");
     return 1;
   }
-  int in = 0, out = 0;
-  if (OpenRewrite(clientFile, true, in, out)) return 2;
-  std::string live = "r" + rego, deleted = "R" + rego, record;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (record.empty()) continue;
-    if (FieldOneIs(record, deleted)) continue;  // keep only the latest deleted record of a rego
-    if (FieldOneIs(record, live)) record[0] = 'R';
-    WriteRecord(out, record);
-  }
-  CloseDataFile(in);
-  CloseDataFile(out);
-  if (CommitTempFile(clientFile) != 0) return 2;
+  std::string live = "r" + rego, deleted = "R" + rego;
+  int r = RewriteDataFile(clientFile, true, [&](int in, int out) {
+    std::string record;
+    while (DataFileHasMore(in)) {
+      ReadRecord(in, record);
+      if (record.empty()) continue;
+      if (FieldOneIs(record, deleted)) continue;  // keep only the latest deleted record of a rego
+      if (FieldOneIs(record, live)) record[0] = 'R';
+      WriteRecord(out, record);
+    }
+    return CommitCopy;
+  });
+  if (r == RewriteMissing) ShowWriteErrorMessage(clientFile);
+  if (r != RewriteDone) return 2;
   UpdateClientIndexes(clientFile);
   return 0;
 }
@@ -197,19 +198,20 @@ int WriteServiceNotes(const std::string& clientFile, const std::string& rego, co
       text += notes[i];
     }
   }
-  int in = 0, out = 0;
-  if (OpenRewrite(clientFile, true, in, out)) return 0;  // no client file to hold the notes
-  std::string main = "h" + rego, record;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (record.empty() || MainPart(record) == main) continue;
-    WriteRecord(out, record);
-  }
-  CloseDataFile(in);
-  if (!text.empty()) WriteRecord(out, main + SegmentSeparator + text);
-  CloseDataFile(out);
-  CommitTempFile(clientFile);
-  return 0;
+  std::string main = "h" + rego;
+  int r = RewriteDataFile(clientFile, true, [&](int in, int out) {
+    std::string record;
+    while (DataFileHasMore(in)) {
+      ReadRecord(in, record);
+      if (record.empty() || MainPart(record) == main) continue;
+      WriteRecord(out, record);
+    }
+    if (!text.empty()) WriteRecord(out, main + SegmentSeparator + text);
+    return CommitCopy;
+  });
+  // No client file to hold the notes: never created without its client, and said so.
+  if (r == RewriteMissing) ShowWriteErrorMessage(clientFile);
+  return r == RewriteDone ? 0 : 1;
 }
 
 std::vector<std::string> ClientVehicleRows(const std::string& clientFile) {

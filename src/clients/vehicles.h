@@ -32,7 +32,8 @@ int DeleteVehicle(const std::string& clientFile, const std::string& rego);
 
 // The notes with CR LF line breaks; "" when none.
 std::string ReadServiceNotes(const std::string& clientFile, const std::string& rego);
-// Replaces the vehicle's notes record (removes it for empty notes); returns 0.
+// Replaces the vehicle's notes record (removes it for empty notes). Returns 0 when saved, 1 when
+// not (the user has been told; a missing client file too, which is never created for notes).
 int WriteServiceNotes(const std::string& clientFile, const std::string& rego, const std::string& notes);
 
 // The client's live vehicles in file order as rego 0x86 make 0x86 model (the rows the vehicle

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <random>
 #include <set>
 #include <unordered_map>
 
@@ -104,12 +105,15 @@ void OpenFailedMessage(const std::string& name) {
               "o", "Error");
 }
 
+std::string WriteErrorText(const std::string& target) {
+  return "Error writing file " + target + " - Some data may have been lost" + FieldSeparator +
+         "Please record the file name and contact the developer" + FieldSeparator +
+         "See Help About for contact information";
+}
+
 void WriteErrorMessage(const std::string& target) {
   LogWhy("Error writing file", target);
-  ShowMessage("Error writing file " + target + " - Some data may have been lost" + FieldSeparator +
-                  "Please record the file name and contact the developer" + FieldSeparator +
-                  "See Help About for contact information",
-              "o", "Error");
+  ShowMessage(WriteErrorText(target), "o", "Error");
 }
 
 // One attempt, then 10 ms steps until more than a second has passed (a monotonic clock, so
@@ -149,10 +153,12 @@ std::string ScratchNameNow() {
   return ScratchNameAt(t.hour, t.minute, t.second, t.millisecond);
 }
 
-int Commit(const std::string& scratch, const std::string& target, bool setFlag, bool quietOnChange = false) {
+// The commit. With quietWhenChanged a target that changed since it was read gives CommitTargetChanged
+// with no message, so that the rewrite can read it again and redo its change.
+int Commit(const std::string& scratch, const std::string& target, bool setFlag, bool quietWhenChanged = false) {
   if (scratch.empty() || target.empty()) {
     WriteErrorMessage(target);
-    return 1;
+    return CommitFailed;
   }
   plat::ClearLastFileFailure();
   int64_t start = plat::MonotonicMs();
@@ -169,26 +175,44 @@ int Commit(const std::string& scratch, const std::string& target, bool setFlag, 
   if (ok && TakeFailedWrite(plat::ResolveName(scratch))) ok = false;
   plat::FileIdentity read;
   bool check = TakeReadMark(target, &read);
-  // 2. Replace the target in one step, retrying while someone has it open.
+  // 2. Replace the target in one step, retrying while someone has it open. Readers that come
+  // meanwhile wait for our turn, so a stream of them cannot hold the replace off.
+  bool changed = false;
   if (ok) {
     ok = false;
+    plat::WriterTurn turn(target);
     for (;;) {
       int r = plat::ReplaceFile(scratch, target, check ? &read : nullptr);
       if (r == plat::OpenOk) {
         ok = true;
         break;
       }
-      if (r == plat::OpenChanged && quietOnChange) return CommitTargetChanged;
+      changed = r == plat::OpenChanged;
       if (r != plat::OpenRefused || plat::MonotonicMs() - start > kWaitMs) break;
+      turn.Claim();
       plat::SleepMs(kStepMs);
     }
   }
   if (!ok) {
+    if (changed) {
+      plat::LogCause("Error writing file " + target + ": changed by another workstation since it was read");
+      if (quietWhenChanged) return CommitTargetChanged;
+      ShowMessage(WriteErrorText(target), "o", "Error");
+      return CommitFailed;
+    }
     WriteErrorMessage(target);
-    return 1;
+    return CommitFailed;
   }
   if (setFlag) g_dataChanged.store(true);
-  return 0;
+  return CommitDone;
+}
+
+// After a commit the scratch name is free: reserve it again for the next rewrite.
+void ReserveTempFileAgain() {
+  if (!TempFileName.empty() && plat::ReserveExclusive(TempFileName) == plat::OpenRefused) {
+    // Someone took the name in the moment it was free: draw a new one.
+    TempFileName = ChooseTempFileName();
+  }
 }
 
 }  // namespace
@@ -199,7 +223,7 @@ std::string ChooseTempFileName() {
   std::string name;
   for (int attempt = 0; attempt < 3000; ++attempt) {
     name = ScratchNameNow();
-    int r = plat::CreateExclusive(name);
+    int r = plat::ReserveExclusive(name);
     if (r == plat::OpenOk) return name;
     if (r != plat::OpenRefused) return name;  // an unwritable directory: the writes will report it
     plat::SleepMs(1);
@@ -251,7 +275,15 @@ int OpenDataFileForWrite(const std::string& name) {
   if (CountsAsData(name)) g_dataChanged.store(true);
   if (name.empty()) return 0;
   int fd = -1;
-  int r = OpenWithWait([&](int* f) { return plat::OpenExclusiveWrite(name, f); }, &fd);
+  // A writer waiting for readers claims its turn, so readers that keep coming cannot keep it out.
+  plat::WriterTurn turn(name);
+  int r = OpenWithWait(
+      [&](int* f) {
+        int o = plat::OpenExclusiveWrite(name, f);
+        if (o == plat::OpenRefused) turn.Claim();
+        return o;
+      },
+      &fd);
   if (r != plat::OpenOk) {
     OpenFailedMessage(name);
     return 0;
@@ -306,8 +338,8 @@ void WriteTextLine(int file, const std::string& line) {
   if (file > 0) plat::WriteBytes(ToFd(file), line + "\r\n");
 }
 
-void CloseDataFile(int file) {
-  if (file <= 0) return;
+bool CloseDataFile(int file) {
+  if (file <= 0) return true;
   int fd = ToFd(file);
   std::string writer;
   {
@@ -323,6 +355,7 @@ void CloseDataFile(int file) {
     std::lock_guard<std::mutex> lock(g_writeMutex);
     g_failedWrites.insert(writer);
   }
+  return ok;
 }
 
 void ShowWriteErrorMessage(const std::string& target) { WriteErrorMessage(target); }
@@ -333,18 +366,86 @@ int CommitScratchFile(const std::string& scratch, const std::string& target) {
 
 int CommitTempFile(const std::string& target) {
   int r = Commit(TempFileName, target, true);
-  // Keep the name reserved for the next rewrite.
-  if (r == 0 && !TempFileName.empty() && plat::CreateExclusive(TempFileName) == plat::OpenRefused) {
-    // Someone took the name in the moment it was free: draw a new one.
-    TempFileName = ChooseTempFileName();
-  }
+  if (r == CommitDone) ReserveTempFileAgain();
   return r;
+}
+
+int CommitTempFileAsNew(const std::string& target) {
+  // Measured against a missing target: the replace then never overwrites a file that exists.
+  t_readMarks[MarkKey(target)] = ReadMark{plat::FileIdentity(), plat::MonotonicMs()};
+  int r = Commit(TempFileName, target, true, true);
+  if (r == CommitDone) ReserveTempFileAgain();
+  return r;
+}
+
+namespace {
+
+constexpr int kRewriteAttempts = 12;
+
+// A short random pause that grows with the attempts, so that workstations that collided once
+// do not collide again in step.
+void BackOff(int attempt) {
+  thread_local std::mt19937 rng{std::random_device{}()};
+  int most = 4 + 8 * attempt;
+  plat::SleepMs(2 + static_cast<int>(rng() % static_cast<unsigned>(most)));
+}
+
+}  // namespace
+
+int RewriteDataFileVia(const std::string& scratch, const std::string& target, bool mustExist, bool setFlag,
+                       const RewriteFn& copy) {
+  for (int attempt = 1;; ++attempt) {
+    bool refused = false;
+    int in = OpenDataFileForReadEx(target, &refused);
+    if (refused) return RewriteNotRead;  // the open has told the user; never write back unread
+    if (mustExist && in == 0) return RewriteMissing;
+    plat::FileIdentity was = in ? plat::IdentityOfOpenFile(ToFd(in)) : plat::FileIdentity();
+    int out = OpenDataFileForWrite(scratch);
+    if (out == 0) {
+      CloseDataFile(in);
+      return RewriteFailed;
+    }
+    RewriteStep step = copy(in, out);
+    CloseDataFile(in);
+    CloseDataFile(out);
+    int r = CommitFailed;
+    if (step == NothingToChange) {
+      TakeReadMark(target, &was);
+      return RewriteAbandoned;
+    }
+    if (step == DeleteTarget) {
+      TakeReadMark(target, &was);
+      int d = plat::DeleteFileIfSame(target, was);
+      if (d == plat::OpenOk || d == plat::OpenMissing) {
+        if (setFlag) g_dataChanged.store(true);
+        return RewriteDone;
+      }
+      r = d == plat::OpenChanged ? CommitTargetChanged : CommitFailed;
+      if (r == CommitFailed) WriteErrorMessage(target);
+    } else {
+      r = Commit(scratch, target, setFlag, true);
+    }
+    if (r == CommitDone) {
+      if (scratch == TempFileName) ReserveTempFileAgain();
+      return RewriteDone;
+    }
+    if (r == CommitFailed) return RewriteFailed;
+    if (attempt >= kRewriteAttempts) {
+      ShowMessage(WriteErrorText(target), "o", "Error");
+      return RewriteFailed;
+    }
+    BackOff(attempt);
+  }
+}
+
+int RewriteDataFile(const std::string& target, bool mustExist, const RewriteFn& copy) {
+  if (TempFileName.empty()) TempFileName = ChooseTempFileName();
+  return RewriteDataFileVia(TempFileName, target, mustExist, true, copy);
 }
 
 int CommitTempFileUnlessChanged(const std::string& target) {
   int r = Commit(TempFileName, target, true, true);
-  if (r == 0 && !TempFileName.empty() && plat::CreateExclusive(TempFileName) == plat::OpenRefused)
-    TempFileName = ChooseTempFileName();
+  if (r == CommitDone) ReserveTempFileAgain();
   return r;
 }
 

@@ -1,6 +1,7 @@
 // The data-file layer: scrambled record files, the sharing rules of their opens with the
 // one-second wait, the rewrite through the scratch file, and DataChangedFlag.
 #pragma once
+#include <functional>
 #include <string>
 
 // The process's scratch file (main thread). Chosen once at start-up by ChooseTempFileName.
@@ -32,13 +33,17 @@ void WriteRecord(int file, const std::string& record);
 // Plain text lines (pick lists, "Data.wsp", installed texts): no scrambling.
 void ReadTextLine(int file, std::string& line);
 void WriteTextLine(int file, const std::string& line);
-void CloseDataFile(int file);
+// False when a write to the file, or its close, failed (an append is then cut back whole).
+bool CloseDataFile(int file);
 // Replaces target by TempFileName. Returns 0 when done, 1 after the "Error writing file " message
 // (also when a write into the scratch file had failed: a partial file never replaces a whole one,
 // and when the target changed since this thread last opened it for reading within the last 30 s:
 // another workstation's commit or append in between would otherwise be silently dropped; a caller
 // that retries reads the target again). The scratch name stays reserved afterwards.
 int CommitTempFile(const std::string& target);
+// Commits TempFileName as a new file: 0 when done, 2 (no message) when a file of that name
+// exists (the caller draws another name), 1 after the "Error writing file " message.
+int CommitTempFileAsNew(const std::string& target);
 // The layer's "Error writing file " message, for a rewrite that failed before its commit.
 void ShowWriteErrorMessage(const std::string& target);
 // The same commit for another scratch file (the statement worker's own).
@@ -53,6 +58,27 @@ int CommitScratchFileUnlessChanged(const std::string& scratch, const std::string
 constexpr int RewriteAttempts = 5;
 // The same commit without touching DataChangedFlag (the workstation settings file).
 int CommitScratchFileQuietFlag(const std::string& scratch, const std::string& target);
+
+// The rewrite pattern with its retries. Opens the target for reading (in is 0 for a missing
+// target) and the scratch file for writing, and lets copy write the new version; closes both and
+// commits. When another workstation changed the target in between, reads it again and redoes the
+// copy, a few times with a short random pause, before it tells the user. copy may find nothing to
+// change (nothing is written) or ask that the target go (deleted only while it is still the file
+// that was read).
+enum RewriteStep { CommitCopy, NothingToChange, DeleteTarget };
+using RewriteFn = std::function<RewriteStep(int in, int out)>;
+enum RewriteResult {
+  RewriteDone = 0,       // committed (or deleted)
+  RewriteNotRead = 1,    // the target could not be read (the user has been told); nothing written
+  RewriteFailed = 2,     // the scratch file or the commit failed (told); the target is as it was
+  RewriteAbandoned = 3,  // copy found nothing to change; the target is as it was
+  RewriteMissing = 4     // mustExist and the target does not exist; nothing written, nothing said
+};
+int RewriteDataFile(const std::string& target, bool mustExist, const RewriteFn& copy);
+// The same through another scratch file (the settings store's own); setFlag false leaves
+// DataChangedFlag alone.
+int RewriteDataFileVia(const std::string& scratch, const std::string& target, bool mustExist, bool setFlag,
+                       const RewriteFn& copy);
 
 // The record scrambler, exposed for the tools and tests.
 std::string ScrambleRecord(const std::string& record);

@@ -127,6 +127,14 @@ std::string PartUsageKey(const std::string& line) {
   return key;
 }
 
+std::string ClientFileOfNumber(const std::string& number) {
+  if (number.empty() || number.size() > 9 || number[0] == '0' ||
+      number.find_first_not_of("0123456789") != std::string::npos)
+    return "";
+  if (number.size() == 4 && number < "1001") return "";
+  return number + ".wsc";
+}
+
 bool IndexLineIsClient(const std::string& line, const std::string& clientNumber) {
   if (clientNumber.empty() || line.compare(0, clientNumber.size(), clientNumber) != 0) return false;
   return line.size() == clientNumber.size() || line[clientNumber.size()] == FieldSeparator ||
@@ -256,34 +264,29 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
 }
 
 void UpdateClientIndexes(const std::string& clientFile) {
-  std::string lines[3];
-  if (ScanClientFileForIndex(clientFile, lines[0], lines[1], lines[2]) != 0) return;
   const char* targets[3] = {IndexFileName, PaymentIndexFileName, PartIndexFileName};
   std::string number = ClientNumberOfFile(clientFile);
   IndexFilesLock lock;
+  // The client file is read under the lock: read before it, two workstations saving one client
+  // could each scan their own version and the older line be written last.
+  std::string lines[3];
+  if (ScanClientFileForIndex(clientFile, lines[0], lines[1], lines[2]) != 0) return;
   for (int i = 0; i < 3; ++i) {
-    bool refused = false;
-    int in = OpenDataFileForReadEx(targets[i], &refused);
-    if (refused) continue;  // never write back an index we could not read
-    if (in == 0 && lines[i].empty()) continue;
-    int out = OpenDataFileForWrite(TempFileName);
-    if (out == 0) {
-      CloseDataFile(in);
-      continue;
-    }
-    // The other clients' lines are copied as stored, without unscrambling and scrambling
-    // them again: only the line's first bytes are compared, in their scrambled form.
-    ScrambledClientPrefix prefix(number);
-    std::string line;
-    while (DataFileHasMore(in)) {
-      ReadTextLine(in, line);
-      if (line.empty() || prefix.Matches(line)) continue;
-      WriteTextLine(out, line);
-    }
-    CloseDataFile(in);
-    if (!lines[i].empty()) WriteRecord(out, lines[i]);
-    CloseDataFile(out);
-    CommitTempFile(targets[i]);
+    // A refused index is never written back; one changed meanwhile is read again.
+    RewriteDataFile(targets[i], false, [&](int in, int out) {
+      if (in == 0 && lines[i].empty()) return NothingToChange;
+      // The other clients' lines are copied as stored, without unscrambling and scrambling
+      // them again: only the line's first bytes are compared, in their scrambled form.
+      ScrambledClientPrefix prefix(number);
+      std::string line;
+      while (DataFileHasMore(in)) {
+        ReadTextLine(in, line);
+        if (line.empty() || prefix.Matches(line)) continue;
+        WriteTextLine(out, line);
+      }
+      if (!lines[i].empty()) WriteRecord(out, lines[i]);
+      return CommitCopy;
+    });
   }
 }
 

@@ -43,5 +43,10 @@ int CountMatchingFiles(const std::string& pattern);
 // removed, folded to lower case ("AB 1" of kind "p" gives "ab1p").
 std::string PartUsageKey(const std::string& line);
 
+// The client file a client number read from a data file names: the number + ".wsc" when it is
+// a whole number of at least 1001 written in digits alone; "" for anything else, so that a
+// damaged or planted line ("../victim") never becomes a path outside the data directory.
+std::string ClientFileOfNumber(const std::string& number);
+
 // True when the index line belongs to the client number (field 1 equals it exactly).
 bool IndexLineIsClient(const std::string& line, const std::string& clientNumber);

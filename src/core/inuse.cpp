@@ -1,5 +1,6 @@
 #include "core/inuse.h"
 
+#include <functional>
 #include <vector>
 
 #include "core/datafile.h"
@@ -12,36 +13,40 @@ namespace {
 
 const char* const kInUseFile = "Network";
 
-// The list's entries; false when the file exists but could not be read, so that nobody writes
-// back a list that lost another workstation's marks.
+// The entries of the list's one record, from an open file (0 for a missing list).
+void EntriesOf(int f, std::vector<std::string>& entries) {
+  std::string record;
+  if (DataFileHasMore(f)) ReadRecord(f, record);
+  SplitOn(record, FieldSeparator, entries);
+  // Every entry is written after a separator, so the first piece is always empty.
+  std::erase(entries, "");
+}
+
 bool ReadEntries(std::vector<std::string>& entries) {
   entries.clear();
   bool refused = false;
   int f = OpenDataFileForReadEx(kInUseFile, &refused);
   if (!f) return !refused;
-  std::string record;
-  if (DataFileHasMore(f)) ReadRecord(f, record);
+  EntriesOf(f, entries);
   CloseDataFile(f);
-  SplitOn(record, FieldSeparator, entries);
-  // Every entry is written after a separator, so the first piece is always empty.
-  std::erase(entries, "");
   return true;
 }
 
-// Rewritten through the scratch file so that a crash mid-write cannot leave a half list.
-void WriteEntries(const std::vector<std::string>& entries) {
-  if (entries.empty()) {
-    plat::DeleteFile(plat::ResolveName(kInUseFile));
-    return;
-  }
-  std::string record;
-  for (const std::string& e : entries) record += FieldSeparator + e;
-  if (TempFileName.empty()) TempFileName = ChooseTempFileName();
-  int f = OpenDataFileForWrite(TempFileName);
-  if (!f) return;
-  WriteRecord(f, record);
-  CloseDataFile(f);
-  CommitTempFile(kInUseFile);
+// Rewrites the list with one change, through the scratch file: a crash mid-write cannot leave a
+// half list, and a mark or release that another workstation made in between is read again and
+// kept. change edits the entries and says whether anything changed; an empty list is deleted.
+bool ChangeList(const std::function<bool(std::vector<std::string>&)>& change) {
+  int r = RewriteDataFile(kInUseFile, false, [&](int in, int out) {
+    std::vector<std::string> entries;
+    EntriesOf(in, entries);
+    if (!change(entries)) return NothingToChange;
+    if (entries.empty()) return DeleteTarget;
+    std::string record;
+    for (const std::string& e : entries) record += FieldSeparator + e;
+    WriteRecord(out, record);
+    return CommitCopy;
+  });
+  return r == RewriteDone || r == RewriteAbandoned;
 }
 
 // "work order" -> "Work Order".
@@ -62,23 +67,17 @@ bool IsListed(const std::string& key) {
 
 }  // namespace
 
-void AddNetworkLock(const std::string& key) {
-  if (key.empty()) return;
-  std::vector<std::string> entries;
-  if (!ReadEntries(entries)) return;
-  entries.push_back(key);
-  WriteEntries(entries);
+bool AddNetworkLock(const std::string& key) {
+  if (key.empty()) return false;
+  return ChangeList([&](std::vector<std::string>& entries) {
+    entries.push_back(key);
+    return true;
+  });
 }
 
-void RemoveNetworkLock(const std::string& key) {
-  if (key.empty()) return;
-  std::vector<std::string> entries;
-  if (!ReadEntries(entries)) return;
-  std::vector<std::string> kept;
-  for (const std::string& e : entries)
-    if (e != key) kept.push_back(e);
-  if (kept.size() == entries.size()) return;
-  WriteEntries(kept);
+bool RemoveNetworkLock(const std::string& key) {
+  if (key.empty()) return true;
+  return ChangeList([&](std::vector<std::string>& entries) { return std::erase(entries, key) > 0; });
 }
 
 int CheckNetworkLock(const std::string& what, const std::string& key) {

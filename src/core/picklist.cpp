@@ -46,27 +46,22 @@ void LoadPickList(const std::string& file, std::string& text, int& count) {
 }
 
 void AddToPickList(const std::string& file, const std::string& value) {
-  std::vector<std::string> lines;
-  bool refused = false;
-  int f = OpenDataFileForReadEx(file, &refused);
-  if (refused) return;  // another workstation is writing it: writing back would lose its values
-  while (DataFileHasMore(f)) {
-    std::string line;
-    ReadTextLine(f, line);
-    lines.push_back(line);
-  }
-  CloseDataFile(f);
-  // One value is one line: a line break in it would add a second value.
-  lines.push_back(FieldText(value));
-  std::stable_sort(lines.begin(), lines.end(), LessIgnoringAz);
-  for (size_t i = 1; i < lines.size(); ++i)
-    if (EqualIgnoringAz(lines[i], lines[i - 1])) return;  // already listed: leave the file as it is
-
   // Through the scratch file: a list cut short by a crash would lose every value after the cut.
-  if (TempFileName.empty()) TempFileName = ChooseTempFileName();
-  int out = OpenDataFileForWrite(TempFileName);
-  if (!out) return;
-  for (const std::string& line : lines) WriteTextLine(out, line);
-  CloseDataFile(out);
-  CommitTempFile(file);
+  // A list another workstation is writing is not written back (its values would be lost); one it
+  // rewrote meanwhile is read again.
+  RewriteDataFile(file, false, [&](int in, int out) {
+    std::vector<std::string> lines;
+    while (DataFileHasMore(in)) {
+      std::string line;
+      ReadTextLine(in, line);
+      lines.push_back(line);
+    }
+    // One value is one line: a line break in it would add a second value.
+    lines.push_back(FieldText(value));
+    std::stable_sort(lines.begin(), lines.end(), LessIgnoringAz);
+    for (size_t i = 1; i < lines.size(); ++i)
+      if (EqualIgnoringAz(lines[i], lines[i - 1])) return NothingToChange;  // already listed
+    for (const std::string& line : lines) WriteTextLine(out, line);
+    return CommitCopy;
+  });
 }

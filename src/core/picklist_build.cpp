@@ -68,9 +68,12 @@ void BuildPickLists() {
     std::vector<std::string> kept;
     for (const std::string& s : v)
       if (kept.empty() || !EqualIgnoringCase(kept.back(), s)) kept.push_back(s);
-    int out = OpenDataFileForWrite(Sources[i].file);
-    if (out == 0) continue;
-    for (const std::string& s : kept) WriteTextLine(out, s);
-    CloseDataFile(out);
+    // Through the scratch file, so a list is whole or absent (and then built at the next start);
+    // one that another workstation built meanwhile is kept.
+    RewriteDataFile(Sources[i].file, false, [&](int in, int out) {
+      if (in != 0) return NothingToChange;
+      for (const std::string& s : kept) WriteTextLine(out, s);
+      return CommitCopy;
+    });
   }
 }

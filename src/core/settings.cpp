@@ -25,6 +25,51 @@ std::string ReadLine(const std::string& key, bool* refused) {
   return line;
 }
 
+// A body is whole when it decodes to entries: empty, or beginning with the segment byte.
+bool WholeBody(const std::string& body) {
+  if (body.empty()) return true;
+  std::string text = body;
+  UnscrambleSettingsText(text);
+  return !text.empty() && text[0] == SegmentSeparator;
+}
+
+// The body is digits only and 5 + 3n long, so the prefix is what stands before the longest
+// such tail that decodes. A well-formed line (four characters holding ".") splits as always.
+void SplitSettingsLine(const std::string& line, std::string& prefix, std::string& body) {
+  if (line.find('.') != std::string::npos && line.size() >= 4 && WholeBody(line.substr(4))) {
+    prefix = line.substr(0, 4);
+    body = line.substr(4);
+    return;
+  }
+  size_t run = 0;
+  while (run < line.size() && line[line.size() - 1 - run] >= '0' && line[line.size() - 1 - run] <= '9') ++run;
+  for (size_t n = run; n >= 5; --n) {
+    if ((n - 5) % 3 != 0) continue;
+    std::string tail = line.substr(line.size() - n);
+    if (WholeBody(tail)) {
+      prefix = line.substr(0, line.size() - n);
+      body = tail;
+      return;
+    }
+  }
+  // Nothing decodes: no entry is readable, and the whole line stands as the prefix.
+  prefix = line;
+  body.clear();
+}
+
+// The prefix a rewrite of "Data.wsp" writes: four characters holding ".", as every reader
+// expects. A version of another length is written in its four-character form ("3.5" as "3.50",
+// "10.10" as "10.1"), which compares the same; anything else stays as it was.
+std::string FourCharacterVersion(std::string v) {
+  size_t dot = v.find('.');
+  if (dot == std::string::npos || dot == 0 || v.find_first_not_of("0123456789.") != std::string::npos ||
+      v.find('.', dot + 1) != std::string::npos)
+    return v;
+  while (v.size() < 4) v += '0';
+  while (v.size() > 4 && v.back() == '0' && v.size() > dot + 2) v.pop_back();
+  return v;
+}
+
 std::string EntryValue(const std::string& body, const std::string& key) {
   std::string marker = std::string(1, SegmentSeparator) + key + FieldSeparator;
   size_t b = body.find(marker);
@@ -45,7 +90,7 @@ std::string ReserveSettingsScratch() {
     name = "set";
     for (int i = 7; i >= 0; --i) name += hex[(v >> (4 * i)) & 15];
     name += ".tmp";
-    int r = plat::CreateExclusive(name);
+    int r = plat::ReserveExclusive(name);
     if (r != plat::OpenRefused) break;
   }
   return name;
@@ -53,14 +98,18 @@ std::string ReserveSettingsScratch() {
 
 }  // namespace
 
+std::string SettingsLineBody(const std::string& line) {
+  std::string prefix, body;
+  SplitSettingsLine(line, prefix, body);
+  return body;
+}
+
 std::string ReadSetting(const std::string& key) {
-  std::string line = ReadLine(key, nullptr);
-  if (line.find('.') != std::string::npos) {
-    if (key == "/ver") return line.substr(0, 4);
-    line = line.size() > 4 ? line.substr(4) : "";
-  }
-  UnscrambleSettingsText(line);
-  std::string value = EntryValue(line, key);
+  std::string line = ReadLine(key, nullptr), prefix, body;
+  SplitSettingsLine(line, prefix, body);
+  if (key == "/ver") return prefix;
+  UnscrambleSettingsText(body);
+  std::string value = EntryValue(body, key);
   if (value.empty()) {
     if (key == "gst") return "20000701,10";
     if (key == "fyr") return "0630";
@@ -68,85 +117,49 @@ std::string ReadSetting(const std::string& key) {
   return value;
 }
 
-namespace {
-
-// Writes the file's line (as read, prefix included) with the key's entry replaced. Returns 0,
-// 1 when it could not be written, 2 (only when retryable) when the file changed since it was read.
-int WriteEntry(const std::string& key, std::string line, const std::string& value, bool retryable) {
-  std::string oldPrefix;
-  if (line.find('.') != std::string::npos) {
-    oldPrefix = line.substr(0, 4);
-    line = line.size() > 4 ? line.substr(4) : "";
-  }
-  UnscrambleSettingsText(line);
+int UpdateSetting(const std::string& key, const std::function<std::string(const std::string&)>& next,
+                  std::string& written) {
   std::string marker = std::string(1, SegmentSeparator) + key + FieldSeparator;
-  size_t b = line.find(marker);
-  if (b != std::string::npos) {
-    size_t next = line.find(SegmentSeparator, b + 1);
-    line = line.substr(0, b) + (next == std::string::npos ? "" : line.substr(next));
-  }
-  // A value never holds the segment byte: it would start a forged entry of another key.
-  std::string v;
-  for (char c : value)
-    if (c != SegmentSeparator) v += c;
-  if (key != "/ver" && !v.empty()) line += marker + v;
-  ScrambleSettingsText(line);
-  std::string prefix;
-  if (!IsLocal(key)) prefix = ProgramVersion;
-  else if (key == "/ver") prefix = v;
-  else prefix = oldPrefix;
-
   // Rewritten through a scratch file and the atomic replace, never truncated in place: a crash in
-  // between would otherwise leave every shared setting empty.
+  // between would otherwise leave every shared setting empty. A file another workstation holds is
+  // not written back (its other entries would be lost); one that another workstation rewrote
+  // meanwhile is read again and next asked again, so its change stays.
   std::string scratch = ReserveSettingsScratch();
-  int f = OpenDataFileForWrite(scratch);
-  if (!f) {
+  int r = RewriteDataFileVia(scratch, FileFor(key), false, !IsLocal(key), [&](int in, int out) {
+    std::string line, oldPrefix;
+    if (in && IsLocal(key)) ReadTextLine(in, line);
+    else if (in) ReadRecord(in, line);
+    SplitSettingsLine(line, oldPrefix, line);
+    UnscrambleSettingsText(line);
+    std::string value = next(EntryValue(line, key));
+    // A value never holds the segment byte: it would start a forged entry of another key.
+    std::string v;
+    for (char c : value)
+      if (c != SegmentSeparator) v += c;
+    written = v;
+    size_t b = line.find(marker);
+    if (b != std::string::npos) {
+      size_t following = line.find(SegmentSeparator, b + 1);
+      line = line.substr(0, b) + (following == std::string::npos ? "" : line.substr(following));
+    }
+    if (key != "/ver" && !v.empty()) line += marker + v;
+    ScrambleSettingsText(line);
+    std::string prefix;
+    if (!IsLocal(key)) prefix = ProgramVersion;
+    else if (key == "/ver") prefix = FourCharacterVersion(v);
+    else prefix = FourCharacterVersion(oldPrefix);
+    if (IsLocal(key)) WriteTextLine(out, prefix + line);
+    else WriteRecord(out, prefix + line);
+    return CommitCopy;
+  });
+  if (r != RewriteDone) {
     plat::DeleteFile(scratch);
     return 1;
-  }
-  if (IsLocal(key)) WriteTextLine(f, prefix + line);
-  else WriteRecord(f, prefix + line);
-  CloseDataFile(f);
-  int r = IsLocal(key) ? CommitScratchFileQuietFlag(scratch, FileFor(key))
-        : retryable    ? CommitScratchFileUnlessChanged(scratch, FileFor(key))
-                       : CommitScratchFile(scratch, FileFor(key));
-  if (r != 0) {
-    plat::DeleteFile(scratch);
-    return r == CommitTargetChanged ? 2 : 1;
   }
   return 0;
 }
 
-// The value of the key in a line as read (prefix included), with ReadSetting's defaults.
-std::string ValueInLine(const std::string& key, std::string line) {
-  if (line.find('.') != std::string::npos) line = line.size() > 4 ? line.substr(4) : "";
-  UnscrambleSettingsText(line);
-  return EntryValue(line, key);
-}
-
-}  // namespace
-
 int WriteSetting(const std::string& key, const std::string& value) {
-  bool refused = false;
-  std::string line = ReadLine(key, &refused);
-  // A file another workstation holds is not written back: its other entries would be lost.
-  if (refused) return 1;
-  return WriteEntry(key, line, value, false);
-}
-
-int UpdateSetting(const std::string& key, const std::function<std::string(const std::string&)>& next,
-                  std::string& written) {
-  for (int attempt = 1;; ++attempt) {
-    bool refused = false;
-    std::string line = ReadLine(key, &refused);
-    if (refused) return 1;
-    std::string value = next(ValueInLine(key, line));
-    bool last = attempt >= RewriteAttempts || IsLocal(key);
-    int r = WriteEntry(key, line, value, !last);
-    if (r == 0) {
-      written = value;
-      return 0;
-    }
-    if (r == 1) return 1;
-  }
+  std::string written;
+  return UpdateSetting(key, [&](const std::string&) { return value; }, written);
 }

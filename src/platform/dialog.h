@@ -75,6 +75,7 @@ enum ControlKind {
   CtlComboList,     // drop-down list combo box
   CtlComboEdit,     // editable drop-down combo box
   CtlProgress,      // progress bar, range 0..100
+  CtlRichEdit,      // rich edit: multi-line, light-cyan, spelling marks (richedit.h)
 };
 // Style flags.
 enum : unsigned {

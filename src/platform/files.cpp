@@ -116,24 +116,70 @@ std::unique_ptr<FdState> Unregister(int fd) {
   return s;
 }
 
-bool LockWhole(int fd, short type) {
+// The lock ranges. Readers and writers lock the data range (a reader everything but the turn
+// byte). A writer that waits for readers holds the turn byte, and a reader takes its lock over
+// the whole file first, so it is refused while a writer waits: a stream of readers that never
+// pauses cannot keep a writer out. A live process's scratch reservation holds the reservation
+// byte shared, which no reader or writer of the data range meets.
+constexpr off_t kTurnByte = off_t(1) << 62;
+constexpr off_t kReservationByte = kTurnByte + 1;
+
+bool LockRange(int fd, short type, off_t start, off_t len) {
   struct flock fl;
   std::memset(&fl, 0, sizeof fl);
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 0;
+  fl.l_start = start;
+  fl.l_len = len;
   return fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-// True when nobody else holds a lock that would conflict with an exclusive one.
-bool NoConflictingLock(int fd) {
+bool LockWhole(int fd, short type) {
+  if (type == F_WRLCK) return LockRange(fd, F_WRLCK, 0, kTurnByte);
+  if (!LockRange(fd, F_RDLCK, 0, 0)) return false;  // refused while a writer has its turn
+  LockRange(fd, F_UNLCK, kTurnByte, 1);
+  return true;
+}
+
+// True when nobody else holds a lock that would conflict with an exclusive one over the range
+// (the data range, or with len 0 everything: reservations and waiting writers too).
+bool NoConflictingLock(int fd, off_t len = kTurnByte) {
   struct flock fl;
   std::memset(&fl, 0, sizeof fl);
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
+  fl.l_len = len;
   if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
   return fl.l_type == F_UNLCK;
+}
+
+// The scratch reservations this process holds, by file: the descriptor keeps the lock.
+std::mutex g_holdMutex;
+struct Hold {
+  dev_t device;
+  ino_t inode;
+  int fd;
+};
+std::vector<Hold> g_holds;
+
+// Gives up the hold on the file (when this process holds one).
+void DropHold(const struct stat& st) {
+  std::lock_guard<std::mutex> lock(g_holdMutex);
+  for (auto it = g_holds.begin(); it != g_holds.end(); ++it)
+    if (it->device == st.st_dev && it->inode == st.st_ino) {
+      ::close(it->fd);
+      g_holds.erase(it);
+      return;
+    }
+}
+
+void DropHoldOf(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> lock(g_holdMutex);
+    if (g_holds.empty()) return;
+  }
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0) DropHold(st);
 }
 
 // True when the descriptor still holds the file that has the name: a replace may have put
@@ -322,6 +368,79 @@ bool ProbeExclusive(const std::string& path) {
   return free;
 }
 
+bool ProbeUnheld(const std::string& path) {
+  std::string p = ResolveName(path);
+  int f = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (f < 0) return errno == ENOENT;
+  bool free = NoConflictingLock(f, 0);
+  ::close(f);
+  return free;
+}
+
+int ReserveExclusive(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return OpenRefused;
+    NoteFileFailure("create", path, errno);
+    return OpenFailed;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !LockRange(fd, F_RDLCK, kReservationByte, 1)) {
+    ::close(fd);
+    return OpenOk;  // reserved by its name alone, as before
+  }
+  std::lock_guard<std::mutex> lock(g_holdMutex);
+  g_holds.push_back(Hold{st.st_dev, st.st_ino, fd});
+  return OpenOk;
+}
+
+void ReleaseReservation(const std::string& path) { DropHoldOf(ResolveName(path)); }
+
+WriterTurn::WriterTurn(const std::string& path) : path_(ResolveName(path)) {}
+
+WriterTurn::~WriterTurn() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void WriterTurn::Claim() {
+  struct stat now;
+  if (lstat(path_.c_str(), &now) != 0 || !S_ISREG(now.st_mode)) return;
+  if (fd_ >= 0) {
+    struct stat held;
+    if (fstat(fd_, &held) == 0 && held.st_dev == now.st_dev && held.st_ino == now.st_ino) return;
+    ::close(fd_);  // the name means another file now: wait for that one's readers
+    fd_ = -1;
+  }
+  int f = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (f < 0) return;  // a read-only file: no turn, the writer waits as it can
+  if (!LockRange(f, F_WRLCK, kTurnByte, 1)) {
+    ::close(f);  // another writer has the turn, or a reader is just coming in
+    return;
+  }
+  fd_ = f;
+}
+
+int DeleteFileIfSame(const std::string& path, const FileIdentity& expected) {
+  std::string p = ResolveName(path);
+  int f = ::open(p.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (f < 0) {
+    if (errno == ENOENT) return expected.exists ? OpenChanged : OpenMissing;
+    NoteFileFailure("delete: open", p, errno);
+    return OpenFailed;
+  }
+  int r;
+  if (!LockRange(f, F_WRLCK, 0, kTurnByte)) r = OpenRefused;
+  else if (!SameFile(f, p) || !(IdentityOfOpenFile(f) == expected)) r = OpenChanged;
+  else if (::unlink(p.c_str()) != 0) {
+    NoteFileFailure("unlink", p, errno);
+    r = OpenFailed;
+  } else {
+    r = OpenOk;
+  }
+  ::close(f);  // readers that waited for us find the name gone and report it missing
+  return r;
+}
+
 bool operator==(const FileIdentity& a, const FileIdentity& b) {
   if (a.exists != b.exists) return false;
   if (!a.exists) return true;
@@ -417,6 +536,7 @@ int ReplaceFile(const std::string& scratch, const std::string& target, const Fil
     r = !injected && ::rename(from.c_str(), to.c_str()) == 0 ? OpenOk : OpenFailed;
   }
   if (r == OpenFailed) NoteFileFailure("rename " + from + " ->", to, errno);
+  if (r == OpenOk) DropHold(st);  // the reservation became the target
   if (held >= 0) ::close(held);
   return r;
 }
@@ -499,7 +619,11 @@ bool FileExists(const std::string& path) {
   return stat(ResolveName(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool DeleteFile(const std::string& path) { return ::unlink(ResolveName(path).c_str()) == 0; }
+bool DeleteFile(const std::string& path) {
+  std::string p = ResolveName(path);
+  DropHoldOf(p);
+  return ::unlink(p.c_str()) == 0;
+}
 
 bool RenameFile(const std::string& from, const std::string& to) {
   std::string a = ResolveName(from), b = ResolveName(to);

@@ -32,6 +32,34 @@ int OpenExclusiveWrite(const std::string& path, int* fd);
 int OpenExclusiveAppend(const std::string& path, int* fd);
 // True when nobody (this process included) has the file open: an exclusive lock was had.
 bool ProbeExclusive(const std::string& path);
+// True also of no live process's scratch reservation and no writer waiting for it: what may be
+// cleaned up as a leftover.
+bool ProbeUnheld(const std::string& path);
+// Creates a new empty file exclusively, as CreateExclusive, and holds it as this process's
+// reservation for as long as the process lives (or until it is deleted or becomes a replace's
+// target), so that no clean-up of another workstation takes it.
+int ReserveExclusive(const std::string& path);
+void ReleaseReservation(const std::string& path);
+
+// A writer's turn among readers: once claimed (after a refused open or replace), readers that
+// arrive are refused until the turn ends with the object, so the writer gets in as soon as the
+// readers already inside leave.
+class WriterTurn {
+ public:
+  explicit WriterTurn(const std::string& path);
+  ~WriterTurn();
+  WriterTurn(const WriterTurn&) = delete;
+  WriterTurn& operator=(const WriterTurn&) = delete;
+  void Claim();
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// Deletes the file while it is still the one expected (OpenOk), under an exclusive lock;
+// OpenChanged when it is another now (or was deleted), OpenRefused while someone has it open.
+int DeleteFileIfSame(const std::string& path, const FileIdentity& expected);
 // Atomic replace of target by scratch; refuses (OpenRefused) while anyone has the target open.
 // With expected given, refuses (OpenChanged) when the target is no longer that file, checked
 // while the target is held, so no other replace can come in between.

@@ -32,6 +32,8 @@ bool AppendMenuSeparator(MenuHandle menu);
 bool AppendSubMenu(MenuHandle menu, MenuHandle sub, const std::string& title);
 // Inserts a text item before the item with command beforeId anywhere below menu.
 bool InsertMenuItemBefore(MenuHandle menu, int beforeId, int id, const std::string& text);
+// Inserts a text item at position (0: first; separators count) of the menu itself.
+bool InsertMenuItemAt(MenuHandle menu, int position, int id, const std::string& text);
 // Deletes the item with the command id anywhere below menu; false when there is none.
 bool DeleteMenuItem(MenuHandle menu, int id);
 

@@ -25,6 +25,12 @@ void Click(int controlId, const std::string& dialogTitle = "");
 void PickRow(int controlId, int row, const std::string& dialogTitle = "");       // list or combo
 void DoubleClickRow(int controlId, int row, const std::string& dialogTitle = "");
 void Focus(int controlId, const std::string& dialogTitle = "");
+// Mouse on a character of a multi-line or rich editor (pos counts CR LF as two, as its text does):
+// a left click, a double click, or a right click (press and release).
+enum TextClick { LeftClick, DoubleClick, RightClick };
+void ClickText(int controlId, int pos, TextClick how, const std::string& dialogTitle = "");
+// Chooses the item of the popup menu that is open then (it waits until one is); 0 dismisses it.
+void ChooseMenuItem(int id);
 // Answers the next message box with the button of that id.
 void AnswerMessage(int buttonId);
 // Runs a check of the test's own at that point of the script (reads the open dialogs, ...).

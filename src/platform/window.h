@@ -49,6 +49,7 @@ enum : unsigned {
   WM_LBUTTONDOWN = 0x0201,      // lParam: x (low word), y (high word), client pixels
   WM_LBUTTONDBLCLK = 0x0203,
   WM_RBUTTONDOWN = 0x0204,
+  WM_RBUTTONUP = 0x0205,        // subclassed controls only
   WM_PASTE = 0x0302,            // Ctrl+V, Shift+Insert; the default types the clipboard as WM_CHARs
   WM_USER = 0x0400,
 };
@@ -184,6 +185,10 @@ WndProc GetWindowProc(Hwnd hwnd);
 // The class procedures of edit boxes and list boxes: the behaviour of the plain control.
 WndProc EditClassProc();
 WndProc ListBoxClassProc();
+
+// While a procedure handles a key (WM_KEYDOWN, WM_CHAR): whether VK_CONTROL or VK_SHIFT is held
+// with it (otherwise: held on the keyboard now).
+bool IsKeyHeld(unsigned vk);
 
 // The clipboard's text (cp1252; characters it cannot hold become '?').
 void SetClipboardText(const std::string& text);

@@ -48,7 +48,7 @@ bool SharedSettingsExist() {
   std::string line;
   if (DataFileHasMore(f)) ReadRecord(f, line);
   CloseDataFile(f);
-  if (line.find('.') != std::string::npos) line.erase(0, 4);
+  line = SettingsLineBody(line);
   UnscrambleSettingsText(line);
   return line.find(SegmentSeparator) != std::string::npos;
 }

@@ -25,6 +25,7 @@
 #include "shell/password_dialogs.h"
 #include "shell/taxinfo.h"
 #include "ui/progress.h"
+#include "ui/spelling.h"
 
 namespace {
 using Args = std::vector<std::string>;
@@ -46,6 +47,7 @@ const Binding kBindings[] = {
     {"ChangePassword", [](const Args&) { ChangePassword(); }},
     {"EditTaxInformation", [](const Args&) { EditTaxInformation(); }},
     {"RebuildIndexes", [](const Args&) { RebuildIndexes(ShowProgress); }},
+    {"SpellSetIniFile", [](const Args& a) { SSCE_SetIniFile(a.empty() ? "ssce.ini" : a[0]); }},
     {"ShowAboutBox", [](const Args& a) { ShowAboutBox(Number(a, 0)); }},
     {"ShowConversionTable", [](const Args&) { ShowConversionTable(); }},
     {"CloseConversionTable", [](const Args&) { CloseConversionTable(); }},

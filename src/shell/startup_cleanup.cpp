@@ -60,7 +60,8 @@ void DeleteLeftovers() {
     // Our own scratch file was reserved moments ago and is ours to keep.
     if (name == TempFileName) continue;
     if (plat::FileAgeSeconds(path) < kScratchGraceSeconds) continue;
-    if (plat::ProbeExclusive(path)) plat::DeleteFile(path);
+    // A reservation stays held by its live process, however long it lies idle.
+    if (plat::ProbeUnheld(path)) plat::DeleteFile(path);
   }
   if (!network.empty()) plat::DeleteFile(plat::JoinPath(dir, network));
 }
@@ -72,6 +73,7 @@ int MergeCreditorFile() {
   int out = OpenDataFileForAppend("Ledger.wsd");
   if (!out) {
     CloseDataFile(in);
+    ShowWriteErrorMessage("Ledger.wsd");
     return 1;
   }
   while (DataFileHasMore(in)) {
@@ -81,8 +83,14 @@ int MergeCreditorFile() {
     if (record[0] == 'r' && GetFieldValue(record, 4) > 0) continue;
     WriteRecord(out, record);
   }
-  CloseDataFile(out);
+  // The obsolete file goes only once every record is in the ledger: an append that failed (a
+  // full disk) is taken back whole by the layer, and the records wait for the next start.
+  bool appended = CloseDataFile(out);
   CloseDataFile(in);
+  if (!appended) {
+    ShowWriteErrorMessage("Ledger.wsd");
+    return 1;
+  }
   plat::DeleteFile(plat::ResolveName("Creditor.wsd"));
   return 0;
 }

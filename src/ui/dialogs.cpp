@@ -3,6 +3,7 @@
 #include "core/record.h"
 #include "ui/listrows.h"
 #include "ui/metrics.h"
+#include "ui/richeditor.h"
 
 void SetDialogCommandCell(plat::Hwnd hwnd, int value) { plat::StoreDialogCommand(hwnd, value); }
 
@@ -141,8 +142,9 @@ int EditNotesDialog(std::string& text, const std::string& subject, int readOnly)
   plat::Hwnd owner = plat::GetActiveWindow();
   if (owner) plat::EnableWindow(owner, false);
   plat::Hwnd dlg = plat::CreateDialog(title, 310, 160, EntryDialogCallback, owner);
-  plat::Hwnd editor = plat::AddControl(dlg, plat::CtlMultiEdit, 101, shown, 15, 15, 280, 105,
-                                       plat::CsWantReturn | (readOnly ? static_cast<unsigned>(plat::CsReadOnly) : 0u));
+  AddRichEditor(dlg, 101, shown, 15, 15, 280, 105,
+                RichEditorStyle | (readOnly ? static_cast<unsigned>(plat::CsReadOnly) : 0u));
+  plat::Hwnd editor = plat::GetDlgItem(dlg, 101);
   if (!readOnly)
     plat::AddControl(dlg, plat::CtlDefButton, 1, "OK", 300 - 2 * ButtonPitch, 150 - ButtonHeight, ButtonWidth,
                      ButtonHeight);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "core/indexfiles.h"
 #include "core/message.h"
 #include "core/record.h"
 #include "core/settings.h"
@@ -58,7 +59,7 @@ void RowKeys(const std::string& row, std::string& file, std::string& key) {
   size_t seg = row.find(SegmentSeparator);
   std::string hidden = seg == std::string::npos ? std::string() : row.substr(seg + 1);
   size_t sep = hidden.find(FieldSeparator);
-  file = (sep == std::string::npos ? hidden : hidden.substr(0, sep)) + ".wsc";
+  file = ClientFileOfNumber(sep == std::string::npos ? hidden : hidden.substr(0, sep));
   key = sep == std::string::npos ? std::string() : hidden.substr(sep + 1);
 }
 

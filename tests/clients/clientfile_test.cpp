@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
@@ -154,3 +155,25 @@ TEST_F(ClientFileTest, DeleteClientMarksClientAndVehiclesAndRefreshesIndex) {
 }
 
 }  // namespace
+
+TEST_F(ClientFileTest, SavingAClientWhoseFileIsGoneIsRefusedAndSaid) {
+  messages.clear();
+  EXPECT_EQ(SaveClientRecords("1005.wsc", Fields({"GONE"}), FieldArray(), Fields({"20240101"}), "", ""), 1);
+  EXPECT_FALSE(plat::FileExists("1005.wsc"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text.rfind("Error writing file 1005.wsc - Some data may have been lost", 0), 0u);
+}
+
+TEST_F(ClientFileTest, ANewClientOnAFullDiskIsReportedAndLeavesNoFile) {
+  plat::InjectFileFaultForTest(plat::CallWrite, ENOSPC);
+  std::string name;
+  messages.clear();
+  EXPECT_EQ(WriteNewClientFile(name, Fields({"FULL", "Disk"}), FieldArray(), Fields({"20240101"}), "", ""), 1);
+  plat::ClearFileFaultsForTest();
+  EXPECT_TRUE(plat::ListFiles(".", "*.wsc").empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text.rfind("Error writing file 1001.wsc", 0), 0u);
+  EXPECT_EQ(WriteNewClientFile(name, Fields({"ROOM", "Again"}), FieldArray(), Fields({"20240101"}), "", ""), 0);
+  EXPECT_EQ(name, "1001.wsc");
+  EXPECT_EQ(ReadClientRecord(name).substr(0, 4), "ROOM");
+}

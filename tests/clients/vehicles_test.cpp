@@ -124,8 +124,11 @@ TEST_F(VehiclesTest, ServiceNotesRoundTripAndRemoval) {
   WriteServiceNotes("1001.wsc", "ABC", "");
   EXPECT_EQ(ReadServiceNotes("1001.wsc", "ABC"), "");
   EXPECT_EQ(ReadRecords("1001.wsc").size(), 2u);
-  WriteServiceNotes("1009.wsc", "ABC", "no such client");
+  messages.clear();
+  EXPECT_EQ(WriteServiceNotes("1009.wsc", "ABC", "no such client"), 1);
   EXPECT_FALSE(plat::FileExists("1009.wsc"));
+  ASSERT_EQ(messages.size(), 1u);  // a save that cannot be done is never silent
+  EXPECT_EQ(messages[0].text.rfind("Error writing file 1009.wsc - Some data may have been lost", 0), 0u);
 }
 
 TEST_F(VehiclesTest, ClientVehicleRowsListLiveVehiclesOnly) {

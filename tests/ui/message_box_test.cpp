@@ -253,7 +253,7 @@ TEST_F(Toolkit, NotesNeverTakeRecordSeparators) {
   ut::PressKey('V', false, true);
   ut::Click(1);
   EXPECT_EQ(EditNotesDialog(notes, "", 0), 0);
-  EXPECT_EQ(notes, "one two three");
+  EXPECT_EQ(notes, "onetwothree");  // the notes editor refuses every code of 128 and above
 }
 
 TEST_F(Toolkit, ProgressWindowPercentageAndStatus) {

@@ -375,7 +375,7 @@ Hwnd AddControl(Hwnd dlg, ControlKind kind, int id, const std::string& text, int
   rec->duY = y;
   rec->duW = w;
   rec->duH = h;
-  rec->wndProc = (kind == CtlEdit || kind == CtlMultiEdit || kind == CtlComboEdit) ? EditClassProc()
+  rec->wndProc = (kind == CtlEdit || kind == CtlMultiEdit || kind == CtlComboEdit || kind == CtlRichEdit) ? EditClassProc()
                  : kind == CtlListBox                                               ? ListBoxClassProc()
                                                                                     : EditClassProc();
   switch (kind) {
@@ -449,9 +449,15 @@ Hwnd AddControl(Hwnd dlg, ControlKind kind, int id, const std::string& text, int
       e->setReadOnly(style & CsReadOnly);
       e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
       e->setContextMenuPolicy(Qt::NoContextMenu);
+      // A drop would put text in past the control's procedure.
+      e->setAcceptDrops(false);
+      e->viewport()->setAcceptDrops(false);
       widget = e;
       break;
     }
+    case CtlRichEdit:
+      widget = CreateRichEditWidget(dw, qt, style);
+      break;
     case CtlListBox: {
       auto* l = new QListWidget(dw);
       l->setSelectionMode((style & CsExtendedSel) ? QAbstractItemView::ExtendedSelection
@@ -491,6 +497,7 @@ Hwnd AddControl(Hwnd dlg, ControlKind kind, int id, const std::string& text, int
   Hwnd ch = NewHandle(rec);
   if (auto* l = dynamic_cast<ClickLabel*>(widget)) l->hwnd = ch;
   if (auto* o = dynamic_cast<OwnerStatic*>(widget)) o->hwnd = ch;
+  if (kind == CtlRichEdit) AttachRichEdit(widget, ch);
 
   // Wire the notifications.
   if (auto* b = qobject_cast<QAbstractButton*>(widget)) {
@@ -498,7 +505,9 @@ Hwnd AddControl(Hwnd dlg, ControlKind kind, int id, const std::string& text, int
   } else if (auto* e = qobject_cast<QLineEdit*>(widget)) {
     QObject::connect(e, &QLineEdit::textChanged, [ch] { NotifyDialog(ch, EN_CHANGE); });
   } else if (auto* e = qobject_cast<QPlainTextEdit*>(widget)) {
-    QObject::connect(e, &QPlainTextEdit::textChanged, [ch] { NotifyDialog(ch, EN_CHANGE); });
+    QObject::connect(e, &QPlainTextEdit::textChanged, [ch, e] {
+      if (!RichEditMuted(e)) NotifyDialog(ch, EN_CHANGE);
+    });
   } else if (auto* l = qobject_cast<QListWidget*>(widget)) {
     l->setItemDelegate(new OwnerDrawDelegate(l, ch));
     QObject::connect(l, &QListWidget::itemSelectionChanged, [ch] {
@@ -517,7 +526,8 @@ Hwnd AddControl(Hwnd dlg, ControlKind kind, int id, const std::string& text, int
   widget->setGeometry(PxX(x), PxY(y), std::max(PxX(w), 1), std::max(PxY(h), 1));
   bool tabStop = !(style & CsNoTabStop) &&
                  (kind == CtlButton || kind == CtlDefButton || kind == CtlRadio || kind == CtlCheckBox ||
-                  kind == CtlEdit || kind == CtlMultiEdit || kind == CtlListBox || kind == CtlComboList ||
+                  kind == CtlEdit || kind == CtlMultiEdit || kind == CtlRichEdit || kind == CtlListBox ||
+                  kind == CtlComboList ||
                   kind == CtlComboEdit);
   if (!tabStop) widget->setFocusPolicy(kind == CtlOwnerStatic ? Qt::ClickFocus : Qt::NoFocus);
   else if (kind == CtlButton || kind == CtlDefButton || kind == CtlRadio || kind == CtlCheckBox)

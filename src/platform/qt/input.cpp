@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -72,7 +73,8 @@ Qt::KeyboardModifiers HeldModifiers() {
   return QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
 }
 
-bool IsEditKind(ControlKind k) { return k == CtlEdit || k == CtlMultiEdit || k == CtlComboEdit; }
+bool IsEditKind(ControlKind k) { return k == CtlEdit || k == CtlMultiEdit || k == CtlComboEdit || k == CtlRichEdit; }
+bool IsMultiLine(ControlKind k) { return k == CtlMultiEdit || k == CtlRichEdit; }
 
 QWidget* EditWidget(WinRec* r) {
   QWidget* w = r->widget;
@@ -117,7 +119,7 @@ void TypeClipboard(Hwnd h) {
   WinRec* r = Rec(h);
   if (!r) return;
   QString t = QGuiApplication::clipboard()->text();
-  bool multi = r->kind == CtlMultiEdit;
+  bool multi = IsMultiLine(r->kind);
   for (char32_t u : t.toUcs4()) {
     if (!Rec(h)) return;
     if (u == '\n') {
@@ -161,8 +163,10 @@ LResult ControlClassProc(Hwnd h, unsigned msg, WParam w, LParam l) {
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
     case WM_LBUTTONDBLCLK:
       if (c) DeliverOriginal(c);
+      else if (msg == WM_RBUTTONUP) return 0;
       else if (r->widget) {
         QWidget* target = r->widget;
         if (auto* lw = qobject_cast<QListWidget*>(target)) target = lw->viewport();
@@ -218,8 +222,12 @@ class InputFilter : public QObject {
         // The middle button pastes the X11 selection into a line edit as it is, past every
         // input rule; the program's edits have no such paste.
         if (m->button() == Qt::MiddleButton && r->type == WinType::Control && IsEditKind(r->kind)) return true;
-        if (t == QEvent::MouseButtonRelease) return false;
         if (r->type != WinType::Control || !IsSubclassed(r)) return false;
+        if (t == QEvent::MouseButtonRelease) {
+          if (m->button() != Qt::RightButton) return false;
+          Dispatch(r->hwnd, WM_RBUTTONUP, 0, PointParam(r->widget, obj, m), obj, e);
+          return true;
+        }
         unsigned msg = t == QEvent::MouseButtonDblClick ? WM_LBUTTONDBLCLK
                        : m->button() == Qt::RightButton ? WM_RBUTTONDOWN
                        : m->button() == Qt::LeftButton  ? WM_LBUTTONDOWN
@@ -233,6 +241,8 @@ class InputFilter : public QObject {
         if (r->type != WinType::Control) return false;
         if (w != r->widget && w != EditWidget(r)) return false;
         if (!IsEditKind(r->kind) && !IsSubclassed(r)) return false;
+        // A popup menu over the control leaves it the focus, as far as the program can tell.
+        if (static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) return false;
         Dispatch(r->hwnd, t == QEvent::FocusIn ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0, obj, e);
         return true;
       }
@@ -300,7 +310,7 @@ class InputFilter : public QObject {
       return true;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & Qt::AltModifier)) {
-      bool wantReturn = r->type == WinType::Control && r->kind == CtlMultiEdit && (r->style & CsWantReturn);
+      bool wantReturn = r->type == WinType::Control && IsMultiLine(r->kind) && (r->style & CsWantReturn);
       if (!wantReturn) {
         int id = 1;
         Hwnd from = 0;
@@ -356,4 +366,11 @@ void InstallInputFilter() {
 namespace plat {
 WndProc EditClassProc() { return qtb::EditProc; }
 WndProc ListBoxClassProc() { return qtb::ListProc; }
+
+bool IsKeyHeld(unsigned vk) {
+  Qt::KeyboardModifiers m = qtb::HeldModifiers();
+  if (vk == VK_CONTROL) return m & Qt::ControlModifier;
+  if (vk == VK_SHIFT) return m & Qt::ShiftModifier;
+  return false;
+}
 }  // namespace plat

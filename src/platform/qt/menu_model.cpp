@@ -150,6 +150,17 @@ bool InsertMenuItemBefore(MenuHandle menu, int beforeId, int id, const std::stri
   return true;
 }
 
+bool InsertMenuItemAt(MenuHandle menu, int position, int id, const std::string& text) {
+  MenuData* m = Find(menu);
+  if (!m || position < 0 || position > static_cast<int>(m->items.size())) return false;
+  ItemData it;
+  it.id = id;
+  it.text = text;
+  m->items.insert(m->items.begin() + position, it);
+  ++g_generation;
+  return true;
+}
+
 bool DeleteMenuItem(MenuHandle menu, int id) {
   Location l = Locate(menu, id);
   if (!l.menu) return false;

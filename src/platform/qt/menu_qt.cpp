@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <map>
 
@@ -438,6 +439,10 @@ int TrackPopupMenuReturnCmd(MenuHandle menu, int x, int y, Hwnd owner) {
   if (qtb::Rec(owner)) SendMessage(owner, WM_INITMENU, (WParam)menu, 0);
   DropMenu drop(menu, owner, nullptr, -1, qtb::WidgetOf(owner));
   drop.postChoice = false;
+  // The menu's own loop holds the program's loops up; a scripted user still acts in it.
+  QTimer player;
+  QObject::connect(&player, &QTimer::timeout, [] { qtb::UiTestTick(); });
+  player.start(5);
   drop.exec(QPoint(x, y));
   return drop.chosen;
 }

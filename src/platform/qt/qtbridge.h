@@ -84,6 +84,12 @@ void InstallInputFilter();
 // Delivers a control notification to its dialog's procedure.
 void NotifyDialog(Hwnd control, unsigned code);
 
+// The rich edit control's widget (richedit.cpp): made by AddControl, told its handle once it has one.
+QWidget* CreateRichEditWidget(QWidget* parent, const QString& text, unsigned style);
+void AttachRichEdit(QWidget* w, Hwnd h);
+bool IsRichEditWidget(const QWidget* w);
+bool RichEditMuted(const QWidget* w);  // a change the editor's marks made, not its text
+
 // Tests: one step of the user-action player and the stall guard (called from every loop step).
 void UiTestTick();
 void NoteDialogShown(Hwnd dlg);

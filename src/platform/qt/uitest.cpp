@@ -19,6 +19,7 @@
 #include <chrono>
 #include <deque>
 
+#include "platform/menu.h"
 #include "platform/qt/qtbridge.h"
 #include "platform/text.h"
 #include "platform/uitest.h"
@@ -26,7 +27,7 @@
 namespace plat::qtb {
 namespace {
 
-enum class Act { Type, Key, Click, Pick, DoubleClick, Focus, Answer, Call };
+enum class Act { Type, Key, Click, Pick, DoubleClick, Focus, Answer, Call, TextClick, Menu };
 struct Action {
   Act act;
   int id = 0;
@@ -105,8 +106,48 @@ void FocusControl(Hwnd ctl) {
   ProcessOnce();
 }
 
+void MouseAt(QWidget* w, QPoint p, Qt::MouseButton b, bool twice) {
+  QPointF pf(p);
+  QPointF g = w->mapToGlobal(pf);
+  QMouseEvent press(QEvent::MouseButtonPress, pf, g, b, b, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, pf, g, b, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+  if (twice) {
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, pf, g, b, b, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &dbl);
+    QMouseEvent release2(QEvent::MouseButtonRelease, pf, g, b, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release2);
+  }
+}
+
+// The middle of the character at pos (CR LF counted as two) in an editor's viewport.
+QPoint CharPoint(QPlainTextEdit* e, int pos) {
+  QString t = e->toPlainText();
+  int doc = 0, count = 0;
+  while (doc < t.size() && count < pos) {
+    count += t.at(doc) == '\n' ? 2 : 1;
+    ++doc;
+  }
+  QTextCursor c(e->document());
+  c.setPosition(doc);
+  QRect left = e->cursorRect(c);
+  int right = left.left() + 4;
+  if (doc < t.size() && t.at(doc) != '\n') {
+    c.setPosition(doc + 1);
+    right = e->cursorRect(c).left();
+  }
+  return QPoint((left.left() + right) / 2, left.center().y());
+}
+
 // Plays the action; false when its dialog or control is not there yet.
 bool Play(const Action& a) {
+  if (a.act == Act::Menu) {
+    if (!OpenPopupMenu()) return false;
+    if (a.id == 0) CloseOpenMenus();
+    else ChooseOpenMenuItem(a.id);
+    return true;
+  }
   if (a.act == Act::Call) {
     if (!a.title.empty() && !TargetDialog(a)) return false;
     a.fn(a.arg);
@@ -202,6 +243,16 @@ bool Play(const Action& a) {
     case Act::Focus:
       FocusControl(ctl);
       return true;
+    case Act::TextClick: {
+      auto* e = qobject_cast<QPlainTextEdit*>(w);
+      if (!e) return false;
+      FocusControl(ctl);
+      if (!Rec(ctl)) return true;
+      QPoint p = CharPoint(e, a.row);
+      MouseAt(e->viewport(), p, a.vk == uitest::RightClick ? Qt::RightButton : Qt::LeftButton,
+              a.vk == uitest::DoubleClick);
+      return true;
+    }
     default:
       return true;
   }
@@ -212,27 +263,30 @@ bool Play(const Action& a) {
 void NoteDialogShown(Hwnd) { Progress(); }
 
 void UiTestTick() {
+  // An action may open a dialog or a menu at once (a key the editor answers with a dialog): the
+  // loop of that dialog plays the next actions while this one is still being played.
   if (g_playing) return;
   // While the innermost dialog still holds codes its loop has not read (the click of the last
   // action, the changes of the keys before it), the next action would overtake the program: a
   // check would look too early, a key would land before the dialog has answered the click.
   static int deferred = 0;
   WinRec* inner = Rec(InnermostDialog());
-  if (!g_actions.empty() && inner && !inner->commands.empty() && deferred < 500) {
+  // While a popup menu is open its dialog's loop is held up: the codes wait for the choice.
+  bool menuOpen = OpenPopupMenu() != 0;
+  if (!g_actions.empty() && inner && !inner->commands.empty() && deferred < 500 && !menuOpen) {
     ++deferred;
     return;
   }
   deferred = 0;
   if (!g_actions.empty()) {
-    g_playing = true;
     Action a = g_actions.front();
+    g_actions.pop_front();
     bool played = Play(a);
     if (played) {
-      if (!g_actions.empty()) g_actions.pop_front();
       Progress();
+      return;
     }
-    g_playing = false;
-    if (played) return;
+    g_actions.push_front(a);
   }
   if (g_stallMs <= 0) return;
   auto now = std::chrono::steady_clock::now();
@@ -241,6 +295,11 @@ void UiTestTick() {
   // The script is off its track (its next action has no dialog or control to go to, or it ran
   // out): the rest of it would only go to the wrong dialogs.
   g_actions.clear();
+  if (menuOpen) {
+    ++g_stalls;
+    CloseOpenMenus();
+    return;
+  }
   std::vector<Hwnd> ds = OpenDialogHandles();
   for (auto it = ds.rbegin(); it != ds.rend(); ++it) {
     WinRec* r = Rec(*it);
@@ -289,6 +348,15 @@ void DoubleClickRow(int controlId, int row, const std::string& dialogTitle) {
   Push({Act::DoubleClick, controlId, "", 0, false, false, row, dialogTitle});
 }
 void Focus(int controlId, const std::string& dialogTitle) { Push({Act::Focus, controlId, "", 0, false, false, 0, dialogTitle}); }
+void ClickText(int controlId, int pos, TextClick how, const std::string& dialogTitle) {
+  Push({Act::TextClick, controlId, "", static_cast<unsigned>(how), false, false, pos, dialogTitle});
+}
+void ChooseMenuItem(int id) {
+  Action a;
+  a.act = Act::Menu;
+  a.id = id;
+  Push(a);
+}
 void AnswerMessage(int buttonId) {
   Action a;
   a.act = Act::Answer;
@@ -336,6 +404,7 @@ const char* KindName(ControlKind k) {
     case CtlComboList: return "combolist";
     case CtlComboEdit: return "comboedit";
     case CtlProgress: return "progress";
+    case CtlRichEdit: return "richedit";
   }
   return "?";
 }

@@ -23,6 +23,10 @@ void DropTextOn(Hwnd control, const std::string& utf8) {
   // control itself or one of its parents, that accepts drops; none may take it.
   QWidget* w = qtb::WidgetOf(control);
   if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit() ? combo->lineEdit() : w;
+  // The widget under the pointer is the innermost one there (a text editor's viewport).
+  if (w) {
+    while (QWidget* inner = w->childAt(w->width() / 2, w->height() / 2)) w = inner;
+  }
   while (w && !w->acceptDrops()) w = w->parentWidget();
   if (!w) return;
   QMimeData data;

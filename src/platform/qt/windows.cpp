@@ -538,8 +538,9 @@ WndProc SetWindowProc(Hwnd hwnd, WndProc proc) {
   if (!r || r->type == WinType::Dialog) return nullptr;
   WndProc old = r->wndProc;
   r->wndProc = proc;
-  if (r->widget && r->type == WinType::Control) {
-    // A replaced procedure filters typed input; text dropped in would pass round it.
+  if (r->widget && r->type == WinType::Control && !IsRichEditWidget(r->widget)) {
+    // A replaced procedure filters typed input; text dropped in would pass round it (a rich
+    // editor types what is dropped through its procedure).
     r->widget->setAcceptDrops(false);
     for (QWidget* c : r->widget->findChildren<QWidget*>()) c->setAcceptDrops(false);
   }
