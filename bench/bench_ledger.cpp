@@ -13,6 +13,7 @@
 #include "accounts/ledger_entries.h"
 #include "accounts/ledger_entrydialog.h"
 #include "accounts/ledger_store.h"
+#include "bench_support.h"
 #include "core/datafile.h"
 #include "core/message.h"
 #include "core/record.h"
@@ -20,7 +21,6 @@
 #include "platform/paths.h"
 #include "platform/uitest.h"
 #include "ui/metrics.h"
-#include "bench_support.h"
 
 namespace {
 
@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
     SaveLedgerEntry(last, changed);
     replace.push_back(Ms(Clock::now() - t0));
     SaveLedgerEntry(changed, last);
-    std::string added = "d20991231" + std::string(1, FieldSeparator) + "1.00" + FieldSeparator + "bench " +
-                        std::to_string(i);
+    std::string added =
+        "d20991231" + std::string(1, FieldSeparator) + "1.00" + FieldSeparator + "bench " + std::to_string(i);
     t0 = Clock::now();
     SaveLedgerEntry("", added);
     append.push_back(Ms(Clock::now() - t0));

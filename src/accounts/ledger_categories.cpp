@@ -58,8 +58,7 @@ void EditLedgerCategoryDialog(const std::string& oldName) {
     if (oldName.empty() || TextsDiffer(typed, oldName) != 0) {
       int exists = LedgerCategoryExists(typed);
       if (exists == 1) {
-        if (ShowMessage(std::string("Category Name") + " already exists", "rc", ProductName) == MessageRetry)
-          continue;
+        if (ShowMessage(std::string("Category Name") + " already exists", "rc", ProductName) == MessageRetry) continue;
         return;
       }
       if (exists == 2) {

@@ -140,9 +140,9 @@ void RestoreLedgerColumn(const std::string& columnName, const std::string& categ
     return true;
   });
   if (r == LedgerRewritten)
-    ShowMessage("Column " + columnName + " restored" + FieldSeparator + FieldSeparator +
-                    "Column information not updated",
-                "o", ProductName);
+    ShowMessage(
+        "Column " + columnName + " restored" + FieldSeparator + FieldSeparator + "Column information not updated", "o",
+        ProductName);
 }
 
 void EditLedgerColumnDialog(const std::string& id, const std::string& categoryIn) {
@@ -159,8 +159,8 @@ void EditLedgerColumnDialog(const std::string& id, const std::string& categoryIn
   }
   bool card = c.category == CreditCardCategory;
   bool fixedName = IsBankOrCash(id);
-  std::string title = std::string(id.empty() ? "New" : "Edit") +
-                      (card ? " Credit Card " : " Column in Category " + c.category);
+  std::string title =
+      std::string(id.empty() ? "New" : "Edit") + (card ? " Credit Card " : " Column in Category " + c.category);
   std::string label = card ? "&Card Name" : "&Column Name";
   bool withExempt = !fixedName && !card && (id.empty() || !ColumnHasPaymentEntries(id));
 
@@ -260,9 +260,9 @@ void MoveLedgerColumn() {
     return;
   }
   if (found == 2) {
-    ShowMessage("Category " + destination + " contains previously deleted column " + name + FieldSeparator +
-                    "Transfer aborted",
-                "o", ProductName);
+    ShowMessage(
+        "Category " + destination + " contains previously deleted column " + name + FieldSeparator + "Transfer aborted",
+        "o", ProductName);
     return;
   }
   bool moved = false;

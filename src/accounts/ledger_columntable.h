@@ -6,8 +6,8 @@
 
 // Which columns the table takes.
 enum ColumnTableMode {
-  ColumnTableAll = 0,     // deleted ones included (the column statement)
-  ColumnTableActive = 1,  // only columns not marked deleted
+  ColumnTableAll = 0,        // deleted ones included (the column statement)
+  ColumnTableActive = 1,     // only columns not marked deleted
   ColumnTableActiveToo = 3,  // the same as 1
 };
 

@@ -44,10 +44,16 @@ bool MatchesSqueezed(const std::string& a, const std::string& squeezed) {
 
 bool IsTransferKind(char kind) {
   switch (kind) {
-    case 'd': case 'i': case 'o': case 'e': case 'b': case 'c': case 't': case 's': case 'u':
-      return true;
-    default:
-      return false;
+    case 'd':
+    case 'i':
+    case 'o':
+    case 'e':
+    case 'b':
+    case 'c':
+    case 't':
+    case 's':
+    case 'u': return true;
+    default: return false;
   }
 }
 

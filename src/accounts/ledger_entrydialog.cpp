@@ -40,9 +40,7 @@ std::string TitleOf(char kind, const EntryColumn& c1, const EntryColumn& c2) {
   }
 }
 
-bool NeedsColumns(char kind) {
-  return kind == 'b' || kind == 'c' || kind == 's' || kind == 't' || kind == 'u';
-}
+bool NeedsColumns(char kind) { return kind == 'b' || kind == 'c' || kind == 's' || kind == 't' || kind == 'u'; }
 
 // The leading whole number of a cheque text; false when it does not start with a digit.
 bool ChequeValue(const std::string& text, long long& value) {
@@ -88,8 +86,8 @@ std::string EditLedgerEntryDialog(const std::string& recordOrKind, const std::st
 
   bool withCheque = kind == 'b' || kind == 'e';
   // A reconciled entry keeps its date: it belongs to the statement period it was reconciled in.
-  bool dateFixed = mode == EntryModeReconcile || mode == EntryModeReadOnlyBoth ||
-                   (!isNew && IsReconciledEntry(recordOrKind));
+  bool dateFixed =
+      mode == EntryModeReconcile || mode == EntryModeReadOnlyBoth || (!isNew && IsReconciledEntry(recordOrKind));
   bool amountFixed = mode == EntryModeReconciled || mode == EntryModeReadOnlyBoth;
   bool withDelete = !isNew && mode == EntryModeNormal && !IsReconciledEntry(recordOrKind);
 
@@ -127,7 +125,8 @@ std::string EditLedgerEntryDialog(const std::string& recordOrKind, const std::st
   int buttonY = 80 + extra - ButtonHeight;
   plat::AddControl(dlg, plat::CtlDefButton, 1, "OK", 260 - 2 * ButtonPitch - 5, buttonY, ButtonWidth, ButtonHeight);
   plat::AddControl(dlg, plat::CtlButton, 2, "Cancel", 260 - ButtonPitch - 5, buttonY, ButtonWidth, ButtonHeight);
-  if (withDelete) plat::AddControl(dlg, plat::CtlButton, DeleteButton, "Delete", 15, buttonY, ButtonWidth, ButtonHeight);
+  if (withDelete)
+    plat::AddControl(dlg, plat::CtlButton, DeleteButton, "Delete", 15, buttonY, ButtonWidth, ButtonHeight);
   plat::ShowDialog(dlg);
   plat::SetFocus(plat::GetDlgItem(dlg, AmountField));
 

@@ -4,11 +4,11 @@
 
 // How the dialog treats the entry.
 enum LedgerEntryMode {
-  EntryModeNormal = 0,          // New Transfer, Edit Transfer
-  EntryModeReconcile = 1,       // date read-only
-  EntryModeReconciled = 2,      // amount read-only (Edit Transfer of a reconciled entry)
-  EntryModeReadOnlyBoth = 3,    // date and amount read-only
-  EntryModeCreditorEdit = -1,   // everything editable, no Delete
+  EntryModeNormal = 0,            // New Transfer, Edit Transfer
+  EntryModeReconcile = 1,         // date read-only
+  EntryModeReconciled = 2,        // amount read-only (Edit Transfer of a reconciled entry)
+  EntryModeReadOnlyBoth = 3,      // date and amount read-only
+  EntryModeCreditorEdit = -1,     // everything editable, no Delete
   EntryModeCreditorPayment = -2,  // everything editable, no Delete
 };
 

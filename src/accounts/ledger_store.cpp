@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "accounts/ledger_entries.h"
 #include "core/datafile.h"
 #include "core/record.h"
 
@@ -143,9 +144,7 @@ int LedgerCategoryExistsIn(const std::vector<std::string>& records, const std::s
   return 0;
 }
 
-int LedgerCategoryExists(const std::string& name) {
-  return LedgerCategoryExistsIn(ReadLedgerCategoryRecords(), name);
-}
+int LedgerCategoryExists(const std::string& name) { return LedgerCategoryExistsIn(ReadLedgerCategoryRecords(), name); }
 
 std::string NextFreeColumnIdIn(const std::vector<std::string>& records) {
   std::set<long> used;
@@ -177,8 +176,7 @@ int FindColumnInCategoryIn(const std::vector<std::string>& records, const std::s
   for (const std::string& r : records) {
     if (MainPart(r) != main) continue;
     for (const std::string& seg : ColumnSegments(r))
-      if (TextsDiffer(GetField(seg, ColumnName), columnName) == 0)
-        return GetField(seg, ColumnDeleted).empty() ? 1 : 2;
+      if (TextsDiffer(GetField(seg, ColumnName), columnName) == 0) return GetField(seg, ColumnDeleted).empty() ? 1 : 2;
     return 0;
   }
   return 0;
@@ -242,6 +240,7 @@ void ReadColumnInitialBalance(const std::string& id, std::string& amount, std::s
 
 bool ColumnHasPaymentEntries(const std::string& id) {
   bool found = false;
-  ScanLedger([&](const std::string& r) { return found = (r[0] == 'b' || r[0] == 'c') && GetField(r, 4) == id; });
+  ScanLedger(
+      [&](const std::string& r) { return found = (r[0] == 'b' || r[0] == 'c') && GetField(r, TransferColumn) == id; });
   return found;
 }

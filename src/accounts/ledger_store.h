@@ -13,7 +13,7 @@ enum LedgerKind : char {
   LedgerActiveCategory = 'z',
   LedgerDeletedCategory = 'Z',
   LedgerInitialBalanceKind = 'a',
-  LedgerDepositKind = 'p',        // a client payment banked
+  LedgerDepositKind = 'p',  // a client payment banked
   LedgerCreditorChargeKind = 'q',
   LedgerReconcileHeaderKind = 'r',
 };

@@ -18,9 +18,7 @@ namespace {
 
 const std::string F(1, FieldSeparator);
 
-bool PicksColumn(char kind) {
-  return kind == 'b' || kind == 'c' || kind == 's' || kind == 't' || kind == 'u';
-}
+bool PicksColumn(char kind) { return kind == 'b' || kind == 'c' || kind == 's' || kind == 't' || kind == 'u'; }
 
 std::string NotesCell(char kind, const std::string& record) {
   std::string notes = GetField(record, TransferNotes);

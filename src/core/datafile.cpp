@@ -415,7 +415,14 @@ int RewriteDataFileVia(const std::string& scratch, const std::string& target, bo
     }
     if (step == DeleteTarget) {
       TakeReadMark(target, &was);
+      // Like a replace, the delete waits (its turn claimed) while someone has the file open.
       int d = plat::DeleteFileIfSame(target, was);
+      plat::WriterTurn turn(target);
+      for (int64_t start = plat::MonotonicMs(); d == plat::OpenRefused && plat::MonotonicMs() - start <= kWaitMs;) {
+        turn.Claim();
+        plat::SleepMs(kStepMs);
+        d = plat::DeleteFileIfSame(target, was);
+      }
       if (d == plat::OpenOk || d == plat::OpenMissing) {
         if (setFlag) g_dataChanged.store(true);
         return RewriteDone;

@@ -1,5 +1,7 @@
 // Ledger transfers: the tax part, the entry dialog in its modes, the transfer commands, the
 // entry list, Move Column Entry, the column table, and saving against other workstations.
+#include "accounts/ledger_entries.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <thread>
 
 #include "accounts/ledger_columntable.h"
-#include "accounts/ledger_entries.h"
 #include "accounts/ledger_entrydialog.h"
 #include "accounts/ledger_store.h"
 #include "accounts/ledger_transfers.h"
@@ -20,10 +21,9 @@ namespace ut = plat::uitest;
 namespace {
 
 // The columns: PARTS holds NORTH (1, taxable) and SOUTH (2, exempt); a card VISA (3).
-const std::vector<std::string> kColumns = {
-    "a20240101" + S + S + S + "B", "a20240101" + S + S + S + "C",
-    "zPARTS" + G + "NORTH" + S + "1" + G + "SOUTH" + S + "2" + S + "x",
-    "zCREDIT CARD" + G + "VISA" + S + "3"};
+const std::vector<std::string> kColumns = {"a20240101" + S + S + S + "B", "a20240101" + S + S + S + "C",
+                                           "zPARTS" + G + "NORTH" + S + "1" + G + "SOUTH" + S + "2" + S + "x",
+                                           "zCREDIT CARD" + G + "VISA" + S + "3"};
 
 std::string Entry(const std::string& kindDate, std::initializer_list<const char*> fields) {
   FieldArray f(1);
@@ -65,8 +65,8 @@ TEST_F(LedgerEntryTest, TaxPart) {
   struct {
     const char* amount;
     const char* tax;
-  } table[] = {{"110.00", "10.00"}, {"100.00", "9.09"}, {"23.45", "2.13"}, {"", ""},
-               {"-110.00", "-10.00"}, {"0.05", ""}, {"11", "1.00"}};
+  } table[] = {{"110.00", "10.00"},   {"100.00", "9.09"}, {"23.45", "2.13"}, {"", ""},
+               {"-110.00", "-10.00"}, {"0.05", ""},       {"11", "1.00"}};
   for (const auto& c : table) EXPECT_EQ(LedgerTaxPart(c.amount, "20250310"), c.tax) << c.amount;
   WriteSetting("gst", "20000701,10" + S + "20250101,0");
   EXPECT_EQ(LedgerTaxPart("110.00", "20250310"), "");
@@ -114,15 +114,27 @@ TEST_F(LedgerEntryTest, EachKindStoresItsColumnsAndMarks) {
       {"d", 0, {}, "New Deposit", Entry("d20250310", {"11.00"})},
       {"i", 0, {}, "New Interest", Entry("i20250310", {"11.00"})},
       {"o", 0, {}, "New Other -> BANK", Entry("o20250310", {"11.00"})},
-      {"c", 1, {{"Select Credit Card to Receive Transfer (from CASH)", 0}}, "New CASH -> VISA / CREDIT CARD",
+      {"c",
+       1,
+       {{"Select Credit Card to Receive Transfer (from CASH)", 0}},
+       "New CASH -> VISA / CREDIT CARD",
        Entry("c20250310", {"11.00", "", "3", "1.00"})},
-      {"c", 0, {{"Select Column to Receive Transfer (from CASH)", 1}}, "New CASH -> SOUTH / PARTS",
+      {"c",
+       0,
+       {{"Select Column to Receive Transfer (from CASH)", 1}},
+       "New CASH -> SOUTH / PARTS",
        Entry("c20250310", {"11.00", "", "2", "x"})},
       {"t", 0, {{from, 1}}, "New SOUTH -> BANK", Entry("t20250310", {"11.00", "", "2", "x"})},
-      {"s", 1, {{"Select Credit Card to Transfer From", 0}}, "New VISA -> CASH", Entry("s20250310", {"11.00", "", "3"})},
-      {"u", 1,
+      {"s",
+       1,
+       {{"Select Credit Card to Transfer From", 0}},
+       "New VISA -> CASH",
+       Entry("s20250310", {"11.00", "", "3"})},
+      {"u",
+       1,
        {{"Select Credit Card to Transfer From", 0}, {"Select Column to Receive Transfer (from VISA)", 1}},
-       "New VISA -> SOUTH", Entry("u20250310", {"11.00", "", "2", "x", "3"})},
+       "New VISA -> SOUTH",
+       Entry("u20250310", {"11.00", "", "2", "x", "3"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -177,8 +189,8 @@ TEST_F(LedgerEntryTest, DuplicateAsksOnce) {
   ut::Click(1, "New Deposit");
   messageAnswers = {6};
   NewLedgerTransfer("d", 0);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{Entry("d20250310", {"11.00", "Float"}),
-                                                 Entry("d20250310", {"11.00", "FLOAT"})}));
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{Entry("d20250310", {"11.00", "Float"}), Entry("d20250310", {"11.00", "FLOAT"})}));
 }
 
 TEST_F(LedgerEntryTest, EditFindsTheExactEntry) {
@@ -249,8 +261,9 @@ TEST_F(LedgerEntryTest, ReconciledEntryKeepsDateAndAmount) {
   EXPECT_FALSE(Editable("Date"));
   EXPECT_FALSE(Editable("Amount"));
   EXPECT_TRUE(Editable("Notes"));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{Entry("b20250301", {"110.00", "late note", "1", "10.00", "50",
-                                                                     "20250331", "R"})}));
+  EXPECT_EQ(
+      Entries(),
+      (std::vector<std::string>{Entry("b20250301", {"110.00", "late note", "1", "10.00", "50", "20250331", "R"})}));
   // An old cheque edited again does not take the counter back.
   EXPECT_EQ(ReadSetting("chq"), "90");
 }
@@ -293,7 +306,7 @@ TEST_F(LedgerEntryTest, ChequeCounterOnlyMovesForward) {
     const char* before;
     const char* cheque;
     const char* after;
-  } table[] = {{"120", "120", "121"}, {"120", "", "120"},     {"120", "99", "120"}, {"", "5", "6"},
+  } table[] = {{"120", "120", "121"}, {"120", "", "120"},      {"120", "99", "120"}, {"", "5", "6"},
                {"120", "EFT", "120"}, {"120", "00300", "301"}, {"x", "4", "5"}};
   for (const auto& c : table) {
     WriteSetting("chq", c.before);

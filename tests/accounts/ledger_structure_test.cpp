@@ -38,7 +38,7 @@ TEST_F(LedgerStructureTest, CategoryNamesCompareWithoutBlanks) {
     const char* name;
     int result;
   } table[] = {{"FUEL COSTS", 1}, {"FUELCOSTS", 1}, {"OLDSTOCK", 2}, {" OLD  STOCK ", 2}, {"B A N K", 1},
-               {"CASH", 1},       {"", 0},          {"   ", 0},       {"PARTS", 0},         {"Parts", 1}};
+               {"CASH", 1},       {"", 0},          {"   ", 0},      {"PARTS", 0},        {"Parts", 1}};
   for (const auto& c : table) EXPECT_EQ(LedgerCategoryExists(c.name), c.result) << c.name;
 }
 
@@ -56,8 +56,8 @@ TEST_F(LedgerStructureTest, ColumnIdsAreNeverGivenTwice) {
 }
 
 TEST_F(LedgerStructureTest, LookUps) {
-  Ledger({Cat("PARTS", {"NORTH,7", "SOUTH,3,x,x"}), Cat("GONE", {"WEST,9"}, 'Z'), Initial("20250101", "12.50", "n", "7"),
-          Initial("20250202", "99", "", "7"), Cat("TYRES", {"north,8"})});
+  Ledger({Cat("PARTS", {"NORTH,7", "SOUTH,3,x,x"}), Cat("GONE", {"WEST,9"}, 'Z'),
+          Initial("20250101", "12.50", "n", "7"), Initial("20250202", "99", "", "7"), Cat("TYRES", {"north,8"})});
   std::string category, name, exempt, deleted;
   LookupLedgerColumn("B", category = "x", name, exempt, deleted);
   EXPECT_EQ(category, "");
@@ -96,7 +96,9 @@ TEST_F(LedgerStructureTest, LookUps) {
 TEST_F(LedgerStructureTest, CategoryPickerLeavesOutCardsAndDeleted) {
   Ledger({Cat("TYRES", {}), Cat("CREDIT CARD", {}), Cat("OLD", {}, 'Z'), Cat("PARTS", {})});
   std::vector<std::string> shown;
-  auto see = [&] { shown = ut::OpenDialogs().back().controls.empty() ? shown : ut::FindControl(ut::OpenDialogs().back(), 103)->items; };
+  auto see = [&] {
+    shown = ut::OpenDialogs().back().controls.empty() ? shown : ut::FindControl(ut::OpenDialogs().back(), 103)->items;
+  };
   At(&see, "Select Category to Edit");
   Pick("Select Category to Edit", 1);
   std::string name;
@@ -115,7 +117,8 @@ TEST_F(LedgerStructureTest, CategoryPickerLeavesOutCardsAndDeleted) {
 }
 
 TEST_F(LedgerStructureTest, ColumnPickerOrder) {
-  Ledger({Cat("PARTS", {"ZED,1", "ACME,2,x", "OLD,3,,x"}), Cat("CREDIT CARD", {"VISA,4"}), Cat("GONE", {"ABLE,5"}, 'Z')});
+  Ledger(
+      {Cat("PARTS", {"ZED,1", "ACME,2,x", "OLD,3,,x"}), Cat("CREDIT CARD", {"VISA,4"}), Cat("GONE", {"ABLE,5"}, 'Z')});
   std::vector<std::string> shown;
   std::string header;
   auto see = [&] { shown = ut::FindControl(ut::OpenDialogs().back(), 103)->items; };
@@ -178,9 +181,9 @@ TEST_F(LedgerStructureTest, NewCategoryRefusedRestoredOrAdded) {
   ut::Click(1, "New Category Name");
   messageAnswers = {4, 6};
   NewLedgerCategory();
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Category Name already exists",
-                                                      "Name matches deleted category. Restore?",
-                                                      "Category OLDSTOCK restored"}));
+  EXPECT_EQ(MessageTexts(),
+            (std::vector<std::string>{"Category Name already exists", "Name matches deleted category. Restore?",
+                                      "Category OLDSTOCK restored"}));
   EXPECT_EQ(Ledger(), (std::vector<std::string>{Cat("FUELCOSTS", {}), Cat("OLD STOCK", {"X,1,,x"})}));
   messages.clear();
   ut::TypeText(101, "WAGES", "New Category Name");
@@ -260,9 +263,11 @@ TEST_F(LedgerStructureTest, ColumnNameChecks) {
   ut::Click(1, "New Column in Category PARTS");
   messageAnswers = {4, 6};
   NewLedgerColumn(0);
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Column name already exists", "Name matches deleted column. Restore?",
-                                                      "Column So uth restored" + S + S + "Column information not updated"}));
-  EXPECT_EQ(Ledger(), (std::vector<std::string>{Cat("PARTS", {"NORTH,1", "SOUTH,2,x"}), Initial("20240101", "7.00", "old", "2")}));
+  EXPECT_EQ(MessageTexts(),
+            (std::vector<std::string>{"Column name already exists", "Name matches deleted column. Restore?",
+                                      "Column So uth restored" + S + S + "Column information not updated"}));
+  EXPECT_EQ(Ledger(), (std::vector<std::string>{Cat("PARTS", {"NORTH,1", "SOUTH,2,x"}),
+                                                Initial("20240101", "7.00", "old", "2")}));
 }
 
 TEST_F(LedgerStructureTest, EditBankAndColumnsWithPayments) {
@@ -311,11 +316,21 @@ TEST_F(LedgerStructureTest, CreditCards) {
   EXPECT_EQ(MessageTexts().back(), "New Credit Card VISA created");
   EXPECT_EQ(Ledger()[0], Cat("CREDIT CARD", {"VISA,2"}));
   messages.clear();
+  Pick("Select Credit Card to Edit", 0);
+  At(&see, "Edit Credit Card ");
+  ut::TypeText(101, "VISA GOLD", "Edit Credit Card ");
+  ut::Click(1, "Edit Credit Card ");
+  EditLedgerColumn(1);
+  EXPECT_EQ(ut::FindControl(seen.back(), 104), nullptr);
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Credit Card VISA GOLD updated"}));
+  EXPECT_EQ(Ledger()[0], Cat("CREDIT CARD", {"VISA GOLD,2"}));
+  messages.clear();
   Pick("Select Credit Card to Delete", 0);
   messageAnswers = {6};
   DeleteLedgerColumn(1);
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Delete Credit Card VISA?", "Column VISA deleted from CREDIT CARD"}));
-  EXPECT_EQ(Ledger()[0], Cat("CREDIT CARD", {"VISA,2,,x"}));
+  EXPECT_EQ(MessageTexts(),
+            (std::vector<std::string>{"Delete Credit Card VISA GOLD?", "Column VISA GOLD deleted from CREDIT CARD"}));
+  EXPECT_EQ(Ledger()[0], Cat("CREDIT CARD", {"VISA GOLD,2,,x"}));
   messages.clear();
   Pick("Select Column to Delete", 0);
   messageAnswers = {7};
@@ -325,7 +340,7 @@ TEST_F(LedgerStructureTest, CreditCards) {
 
 TEST_F(LedgerStructureTest, MoveColumn) {
   Ledger({Cat("PARTS", {"NORTH,1,x", "EAST,3"}), Cat("TYRES", {"SOUTH,2"}), Cat("OILS", {"north,4,,x"})});
-  Pick("Select Column to Move", 0);  // EAST
+  Pick("Select Column to Move", 0);     // EAST
   Pick("Select Category for EAST", 1);  // PARTS: the same
   Pick("Select Category for EAST", 2);  // TYRES
   messageAnswers = {4};
@@ -335,7 +350,7 @@ TEST_F(LedgerStructureTest, MoveColumn) {
   EXPECT_EQ(Ledger()[0], Cat("PARTS", {"NORTH,1,x"}));
   EXPECT_EQ(Ledger()[1], Cat("TYRES", {"SOUTH,2", "EAST,3"}));
   messages.clear();
-  Pick("Select Column to Move", 1);  // NORTH
+  Pick("Select Column to Move", 1);      // NORTH
   Pick("Select Category for NORTH", 0);  // OILS holds a deleted north
   MoveLedgerColumn();
   EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Category OILS contains previously deleted column NORTH" + S +

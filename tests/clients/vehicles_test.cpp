@@ -168,3 +168,19 @@ TEST_F(VehiclesTest, NextVehicleNumberPassesOverNumbersThatDoNotFit) {
     EXPECT_EQ(NextVehicleNumber(), "1001");
   }
 }
+
+TEST_F(VehiclesTest, AClientNumberReadFromDataNamesOnlyAClientFileHere) {
+  struct Case {
+    const char* number;
+    const char* file;
+  } cases[] = {{"1001", "1001.wsc"}, {"123456", "123456.wsc"}, {"../victim", ""}, {"/etc/passwd", ""},
+               {"1000", ""},         {"01001", ""},            {"1001 ", ""},       {"", ""},
+               {"1001.wsc", ""},     {"9999999999", ""}};
+  for (const Case& c : cases) EXPECT_EQ(ClientFileOfNumber(c.number), c.file) << c.number;
+  // A planted line: the vehicle look-ups never lead out of the data directory.
+  WriteWholeFile("../victim.wsc", "precious\r\n");
+  WriteRecords("Index", {"../victim" + G + "nX" + G + "rABC" + S + "Camry" + G + "v1005"});
+  EXPECT_EQ(FindClientFileByRego("ABC"), "");
+  EXPECT_EQ(FindClientFileByVehicleNumber("1005"), "");
+  EXPECT_EQ(ReadWholeFile("../victim.wsc"), "precious\r\n");
+}
