@@ -5,7 +5,7 @@
 // parts and labour lines, payments (most banked), and now and then a work order, a quote, a
 // tax adjustment, an opening account, a discount and notes. The ledger gets the opening
 // balances and a deposit entry per banked payment; "Parts.wsd" gets the catalogue; the index
-// files are rebuilt at the end.
+// files are rebuilt at the end; "Macro.wsd" gets a few FastText snippets.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +28,7 @@
 #include "documents/docrecords.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "ui/fasttext.h"
 
 namespace {
 
@@ -411,6 +412,19 @@ void WriteLedgerEntries(int ledger, int entries) {
   WriteSetting("chq", std::to_string(cheque + 1));
 }
 
+// A handful of FastText snippets, as a workshop keeps them.
+void WriteFastText() {
+  const char* snippets[][2] = {
+      {"OIL", "Engine oil and filter changed.\r\nChecked all fluid levels."},
+      {"BRAKES", "Front brake pads replaced, rotors machined.\r\nRoad tested."},
+      {"TYRES", "Tyres rotated and balanced, pressures set."},
+      {"LOGBOOK", "Log book service carried out to the maker's schedule."},
+      {"CALL", "Customer called with the quote."},
+      {"RWC", "Safety inspection passed, certificate issued."},
+  };
+  for (const auto& s : snippets) SaveFastText(s[0], s[1]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -440,6 +454,7 @@ int main(int argc, char** argv) {
   WriteSetting("pay", "x");
   WriteSetting("wrk", std::to_string(c.workOrder));
   WriteCatalogue(items);
+  WriteFastText();
   RebuildIndexes();
   plat::DeleteFile(TempFileName);
   std::printf("%d clients, %d vehicles, %d invoices, %d deposits in %s\n", n, c.vehicle - 1000, c.invoice - 100000,

@@ -20,38 +20,42 @@
 namespace plat::qtb {
 namespace {
 
-bool IsWordByte(const QString& t, int i) {
-  QChar c = t.at(i);
-  if (c.unicode() < 128 && (c.isLetterOrNumber())) return true;
-  if (c == '\'' && i > 0 && i + 1 < t.size()) {
-    QChar a = t.at(i - 1), b = t.at(i + 1);
-    return a.unicode() < 128 && a.isLetter() && b.unicode() < 128 && b.isLetter();
-  }
-  return false;
+bool Letter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool WordChar(const QChar* t, int n, int i) {
+  char16_t c = t[i].unicode();
+  if (Letter(c) || (c >= '0' && c <= '9')) return true;
+  return c == '\'' && i > 0 && i + 1 < n && Letter(t[i - 1].unicode()) && Letter(t[i + 1].unicode());
 }
 
 class SpellMarks : public QSyntaxHighlighter {
  public:
-  explicit SpellMarks(QTextDocument* doc) : QSyntaxHighlighter(doc) {}
+  explicit SpellMarks(QTextDocument* doc) : QSyntaxHighlighter(doc) {
+    mark_.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    mark_.setUnderlineColor(QColor(255, 0, 0));
+  }
   MisspeltWordTest test = nullptr;
 
  protected:
+  // Called for each paragraph that changed; a long paragraph is walked once, with no copy per word.
   void highlightBlock(const QString& text) override {
     if (!test) return;
-    QTextCharFormat mark;
-    mark.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-    mark.setUnderlineColor(QColor(255, 0, 0));
+    const QChar* t = text.constData();
     int n = static_cast<int>(text.size());
     for (int i = 0; i < n;) {
-      if (!IsWordByte(text, i)) {
+      if (!WordChar(t, n, i)) {
         ++i;
         continue;
       }
       int s = i;
-      while (i < n && IsWordByte(text, i)) ++i;
-      if (test(text.mid(s, i - s).toStdString())) setFormat(s, i - s, mark);
+      word_.clear();
+      while (i < n && WordChar(t, n, i)) word_ += static_cast<char>(t[i++].unicode());
+      if (test(word_)) setFormat(s, i - s, mark_);
     }
   }
+
+ private:
+  QTextCharFormat mark_;
+  std::string word_;
 };
 
 class RichTextWidget : public QPlainTextEdit {
