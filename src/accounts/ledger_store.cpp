@@ -75,7 +75,7 @@ int RewriteLedger(const std::function<bool(std::vector<std::string>& records)>& 
     std::string r;
     while (DataFileHasMore(in)) {
       ReadRecord(in, r);
-      if (!r.empty()) records.push_back(r);
+      if (!r.empty()) records.push_back(std::move(r));
     }
     CloseDataFile(in);
     if (!change(records)) {

@@ -16,19 +16,21 @@ namespace {
 // The client files of "Index" whose name segment equals the key, blanks and case ignored.
 std::vector<std::string> NamesakeFiles(const std::string& surname, const std::string& firstName) {
   std::vector<std::string> files;
-  int in = OpenDataFileForRead(IndexFileName);
-  std::string line;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, line);
-    size_t a = line.find(SegmentSeparator);
-    if (a == std::string::npos || a + 1 >= line.size() || line[a + 1] != 'n') continue;
-    size_t b = line.find(SegmentSeparator, a + 1);
-    std::string segment = line.substr(a + 2, b == std::string::npos ? std::string::npos : b - a - 2);
-    if (TextsDiffer(GetField(segment, 1), surname) != 0 || TextsDiffer(GetField(segment, 2), firstName) != 0) continue;
-    std::string file = ClientFileOfNumber(line.substr(0, a));
+  ForEachIndexLine([&](const std::string& line) {
+    // The client's own segment comes first; a deleted client's is no namesake.
+    std::string name;
+    ForEachIndexSegment(line, [&](const std::string& segment) {
+      name = segment;
+      return false;
+    });
+    if (name.empty() || name[0] != ClientKind) return true;
+    if (TextsDiffer(GetField(name, IndexSurname).substr(1), surname) != 0 ||
+        TextsDiffer(GetField(name, IndexFirstName), firstName) != 0)
+      return true;
+    std::string file = IndexLineClientFile(line);
     if (!file.empty()) files.push_back(file);
-  }
-  CloseDataFile(in);
+    return true;
+  });
   return files;
 }
 

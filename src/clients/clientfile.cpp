@@ -53,27 +53,11 @@ int ReserveNewClientFile(std::string& fileName) {
 }
 
 void ForEachClientRecord(const std::string& clientFile, const std::function<void(const std::string&)>& visit) {
-  int in = OpenDataFileForRead(clientFile);
-  std::string record;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (!record.empty()) visit(record);
-  }
-  CloseDataFile(in);
+  ReadEveryRecord(clientFile, visit);
 }
 
 std::string FirstClientRecord(const std::string& clientFile, const std::function<bool(const std::string&)>& test) {
-  int in = OpenDataFileForRead(clientFile);
-  std::string record, found;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (!record.empty() && test(record)) {
-      found = record;
-      break;
-    }
-  }
-  CloseDataFile(in);
-  return found;
+  return FirstRecord(clientFile, test);
 }
 
 std::string ReadClientRecord(const std::string& clientFile) {

@@ -1,6 +1,7 @@
 #include "clients/vehicles.h"
 
 #include <cmath>
+#include <functional>
 
 #include "clients/clientfile.h"
 #include "core/datafile.h"
@@ -22,40 +23,23 @@ bool FieldOneIs(const std::string& record, const std::string& value) {
 }
 
 std::string ClientNameOfIndexLine(const std::string& line) {
-  size_t p = line.find(std::string(1, SegmentSeparator) + "n");
-  if (p == std::string::npos) p = line.find(std::string(1, SegmentSeparator) + "N");
-  if (p == std::string::npos) return "";
-  return ClientDisplayName(line.substr(p + 2));
+  std::string name;
+  if (!FirstIndexSegment(line, ClientKind, name)) FirstIndexSegment(line, DeletedClientKind, name);
+  return name.empty() ? "" : ClientDisplayName(name.substr(1));
 }
 
 // The client file of the first "Index" line accepted by the test, or "".
-template <typename Test>
-std::string ClientFileOfFirstIndexLine(Test test) {
-  int in = OpenDataFileForRead(IndexFileName);
-  std::string line, found;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, line);
-    if (test(line)) {
-      found = ClientFileOfNumber(GetField(line.substr(0, line.find(SegmentSeparator)), 1));
-      if (!found.empty()) break;
-    }
-  }
-  CloseDataFile(in);
+std::string ClientFileOfFirstIndexLine(const std::function<bool(const std::string&)>& test) {
+  std::string found;
+  ForEachIndexLine([&](const std::string& line) {
+    if (!test(line)) return true;
+    found = IndexLineClientFile(line);
+    return found.empty();
+  });
   return found;
 }
 
 }  // namespace
-
-bool IndexLineHasSegment(const std::string& line, const std::string& segment) {
-  size_t p = 0;
-  while ((p = line.find(SegmentSeparator, p)) != std::string::npos) {
-    ++p;
-    if (line.compare(p, segment.size(), segment) == 0 &&
-        (p + segment.size() == line.size() || line[p + segment.size()] == SegmentSeparator))
-      return true;
-  }
-  return false;
-}
 
 std::string ReadVehicleRecord(const std::string& clientFile, const std::string& rego) {
   if (rego.empty()) return "";
@@ -75,47 +59,36 @@ std::string ReadVehicleByNumber(const std::string& clientFile, const std::string
 }
 
 std::string NextVehicleNumber() {
-  bool refused = false;
-  int in = OpenDataFileForReadEx(IndexFileName, &refused);
-  if (refused) return "";
   long long n = FirstVehicleNumber - 1;
-  std::string line;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, line);
-    size_t p = 0;
-    while ((p = line.find(SegmentSeparator, p)) != std::string::npos) {
-      ++p;
-      if (p < line.size() && line[p] == 'v') {
-        size_t q = line.find(SegmentSeparator, p);
-        std::string piece = line.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1);
-        // A number too large to count on exactly is damage (a hand-edited file) and is passed
-        // over, so later vehicles still get a sound whole number.
-        double v = std::round(GetFieldValue(piece, 1));
-        if (v > static_cast<double>(n) && v < kLargestVehicleNumber) n = static_cast<long long>(v);
-      }
-    }
-  }
-  CloseDataFile(in);
+  RecordsRead read = ForEachIndexLine([&](const std::string& line) {
+    ForEachIndexSegment(line, [&](const std::string& segment) {
+      if (segment.empty() || segment[0] != IndexVehicleNumberKind) return true;
+      // A number too large to count on exactly is damage (a hand-edited file) and is passed
+      // over, so later vehicles still get a sound whole number.
+      double v = std::round(GetFieldValue(segment.substr(1), 1));
+      if (v > static_cast<double>(n) && v < kLargestVehicleNumber) n = static_cast<long long>(v);
+      return true;
+    });
+    return true;
+  });
+  if (read == RecordsRead::Refused) return "";
   return std::to_string(n + 1);
 }
 
 int RegoInUse(const std::string& rego) {
-  std::string key = std::string(1, SegmentSeparator) + "r" + rego + FieldSeparator;
-  int in = OpenDataFileForRead(IndexFileName);
-  std::string line, model, name;
+  std::string live = std::string(1, VehicleKind) + rego, model, name;
   bool found = false;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, line);
-    size_t p = line.find(key);
-    if (p == std::string::npos) continue;
-    size_t start = p + key.size();
-    size_t end = line.find_first_of(std::string(1, FieldSeparator) + SegmentSeparator, start);
-    model = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    name = ClientNameOfIndexLine(line);
-    found = true;
-    break;
-  }
-  CloseDataFile(in);
+  ForEachIndexLine([&](const std::string& line) {
+    ForEachIndexSegment(line, [&](const std::string& segment) {
+      // The rego is field 1 whole: a segment of the rego alone, without its separator, is no vehicle.
+      if (segment.compare(0, live.size() + 1, live + FieldSeparator) != 0) return true;
+      model = GetField(segment, IndexModel);
+      found = true;
+      return false;
+    });
+    if (found) name = ClientNameOfIndexLine(line);
+    return !found;
+  });
   if (!found) return 0;
   ShowMessage("There is already a vehicle with Rego Number " + rego + FieldSeparator + "     Client:  " + name +
                   FieldSeparator + "     Model:  " + model,
@@ -131,8 +104,8 @@ std::string FindClientFileByRego(const std::string& rego) {
 
 std::string FindClientFileByVehicleNumber(const std::string& vehicleNumber) {
   if (vehicleNumber.empty()) return "";
-  return ClientFileOfFirstIndexLine(
-      [&](const std::string& line) { return IndexLineHasSegment(line, "v" + vehicleNumber); });
+  std::string segment = IndexVehicleNumberKind + vehicleNumber;
+  return ClientFileOfFirstIndexLine([&](const std::string& line) { return IndexLineHasSegment(line, segment); });
 }
 
 int VehicleHasWorkOrder(const std::string& clientFile, const std::string& rego) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/indexfiles.h"  // IndexLineHasSegment
 #include "core/layouts.h"  // the record's fields
 
 // The whole record (kind letter included) of the first "r" + rego record; "" when none.
@@ -43,6 +44,3 @@ std::vector<std::string> ClientVehicleRows(const std::string& clientFile);
 // rego out is the choice or "". Returns 0.
 int PickClientVehicle(const std::string& clientFile, std::string& rego);
 
-// Whole-segment search in an "Index" line: true when the line holds a segment that is exactly
-// the text (from a 0x87 to the next 0x87 or the end).
-bool IndexLineHasSegment(const std::string& line, const std::string& segment);

@@ -251,6 +251,36 @@ int OpenDataFileForReadEx(const std::string& name, bool* refused) {
 
 int OpenDataFileForRead(const std::string& name) { return OpenDataFileForReadEx(name, nullptr); }
 
+RecordsRead ForEachRecord(const std::string& name, const std::function<bool(const std::string& record)>& visit) {
+  bool refused = false;
+  int in = OpenDataFileForReadEx(name, &refused);
+  if (in == 0) return refused ? RecordsRead::Refused : RecordsRead::Missing;
+  std::string record;
+  while (DataFileHasMore(in)) {
+    ReadRecord(in, record);
+    if (!record.empty() && !visit(record)) break;
+  }
+  CloseDataFile(in);
+  return RecordsRead::Read;
+}
+
+RecordsRead ReadEveryRecord(const std::string& name, const std::function<void(const std::string& record)>& visit) {
+  return ForEachRecord(name, [&](const std::string& record) {
+    visit(record);
+    return true;
+  });
+}
+
+std::string FirstRecord(const std::string& name, const std::function<bool(const std::string& record)>& test) {
+  std::string found;
+  ForEachRecord(name, [&](const std::string& record) {
+    if (!test(record)) return true;
+    found = record;
+    return false;
+  });
+  return found;
+}
+
 int OpenRewrite(const std::string& target, bool mustExist, int& in, int& out) {
   bool refused = false;
   out = 0;

@@ -21,6 +21,16 @@ int OpenDataFileForReadEx(const std::string& name, bool* refused);
 // Quiet one-attempt read open for probes: no wait, no message; a refused file counts as missing.
 int OpenDataFileForReadQuiet(const std::string& name);
 int OpenDataFileForWrite(const std::string& name);
+
+// The record loop: opens the file for reading (as OpenDataFileForReadEx: a refused file has been
+// waited for and reported), calls visit with every non-empty record in file order until visit
+// returns false, and closes the file.
+enum class RecordsRead { Read, Missing, Refused };
+RecordsRead ForEachRecord(const std::string& name, const std::function<bool(const std::string& record)>& visit);
+// The same for every record, when the reader always reads to the end.
+RecordsRead ReadEveryRecord(const std::string& name, const std::function<void(const std::string& record)>& visit);
+// The first non-empty record the test accepts; "" when none does or the file cannot be read.
+std::string FirstRecord(const std::string& name, const std::function<bool(const std::string& record)>& test);
 // Opens both halves of a rewrite: the target for reading, TempFileName for writing. Returns 0
 // with both open (in is 0 for a missing target unless mustExist), or 1 with nothing left open
 // when the target could not be read (a refused one is never written back) or must exist and

@@ -327,3 +327,44 @@ void RebuildIndexes(IndexProgressFn progress) {
 }
 
 int CountMatchingFiles(const std::string& pattern) { return (int)plat::ListFiles(".", pattern).size(); }
+
+RecordsRead ForEachIndexLine(const std::function<bool(const std::string& line)>& visit) {
+  return ForEachRecord(IndexFileName, visit);
+}
+
+std::string IndexLineClientNumber(const std::string& line) {
+  return line.substr(0, line.find_first_of(Sep + Seg));
+}
+
+std::string IndexLineClientFile(const std::string& line) { return ClientFileOfNumber(IndexLineClientNumber(line)); }
+
+void ForEachIndexSegment(const std::string& line, const std::function<bool(const std::string& segment)>& visit) {
+  size_t p = line.find(SegmentSeparator);
+  while (p != std::string::npos) {
+    size_t next = line.find(SegmentSeparator, p + 1);
+    if (!visit(line.substr(p + 1, next == std::string::npos ? std::string::npos : next - p - 1))) return;
+    p = next;
+  }
+}
+
+bool FirstIndexSegment(const std::string& line, char kind, std::string& segment) {
+  bool found = false;
+  ForEachIndexSegment(line, [&](const std::string& s) {
+    if (s.empty() || s[0] != kind) return true;
+    segment = s;
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+bool IndexLineHasSegment(const std::string& line, const std::string& segment) {
+  size_t p = 0;
+  while ((p = line.find(SegmentSeparator, p)) != std::string::npos) {
+    ++p;
+    if (line.compare(p, segment.size(), segment) == 0 &&
+        (p + segment.size() == line.size() || line[p + segment.size()] == SegmentSeparator))
+      return true;
+  }
+  return false;
+}

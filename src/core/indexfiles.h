@@ -2,7 +2,10 @@
 // documents), "Payment" (payments and the owing/in-credit marker) and "ParIndex" (items bought
 // on invoices). One line per client, beginning with the client number.
 #pragma once
+#include <functional>
 #include <string>
+
+#include "core/datafile.h"  // RecordsRead
 
 constexpr const char* IndexFileName = "Index";
 constexpr const char* PaymentIndexFileName = "Payment";
@@ -50,3 +53,38 @@ std::string ClientFileOfNumber(const std::string& number);
 
 // True when the index line belongs to the client number (field 1 equals it exactly).
 bool IndexLineIsClient(const std::string& line, const std::string& clientNumber);
+
+// ---- Reading "Index" ----
+// A line is the client number, then one segment per record of the client file, each after a
+// 0x87 and beginning with the record's kind letter:
+//   "n" (or "N", deleted) + surname, first name, street: IndexNameField
+//   "r" (or "R") + rego, model, chassis, rego inspection: IndexVehicleField; then "v" + the
+//   vehicle's permanent number
+//   "s" + the reminder record's fields (ReminderField)
+//   a document's kind letter + number, rego, description; an invoice adds the vehicle number and
+//   the work order it came from: IndexDocumentField
+constexpr char IndexVehicleNumberKind = 'v';
+enum IndexNameField { IndexSurname = 1, IndexFirstName = 2, IndexStreet = 3 };  // 1: kind + surname
+enum IndexVehicleField { IndexRego = 1, IndexModel = 2, IndexChassis = 3, IndexRegoInspection = 4 };
+enum IndexDocumentField {
+  IndexDocNumber = 1,  // kind + number
+  IndexDocRego = 2,
+  IndexDocDescription = 3,
+  IndexDocVehicleNumber = 4,
+  IndexDocWorkOrder = 5
+};
+
+// Every line of "Index" in order until visit returns false (ForEachRecord).
+RecordsRead ForEachIndexLine(const std::function<bool(const std::string& line)>& visit);
+// The client number of a line (up to its first separator), and its client file by
+// ClientFileOfNumber ("" when the number names no client file).
+std::string IndexLineClientNumber(const std::string& line);
+std::string IndexLineClientFile(const std::string& line);
+// Calls visit with each segment of the line in order (without its 0x87, the kind letter first)
+// until visit returns false.
+void ForEachIndexSegment(const std::string& line, const std::function<bool(const std::string& segment)>& visit);
+// The first segment of the line that begins with kind; false when there is none.
+bool FirstIndexSegment(const std::string& line, char kind, std::string& segment);
+// True when the line holds a segment that is exactly the text (from a 0x87 to the next 0x87 or
+// the end).
+bool IndexLineHasSegment(const std::string& line, const std::string& segment);

@@ -24,6 +24,7 @@ constexpr char DiscountKind = 'd';         // the discount percentage
 constexpr char ClientNotesKind = 't';
 constexpr char VehicleKind = 'r';
 constexpr char DeletedVehicleKind = 'R';
+constexpr char ServiceNotesKind = 'h';      // "h" + rego, then the notes' lines
 constexpr char ReminderKind = 's';
 constexpr char PaymentKind = 'p';
 

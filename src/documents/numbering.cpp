@@ -13,28 +13,15 @@ namespace {
 // Calls visit(kind, number text, client number) for every document segment of "Index".
 template <typename Visit>
 void ForEachIndexedDocument(const std::string& kinds, Visit visit) {
-  int in = OpenDataFileForRead(IndexFileName);
-  std::string line;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, line);
-    size_t first = line.find(SegmentSeparator);
-    if (first == std::string::npos) continue;
-    std::string client = line.substr(0, first);
-    size_t p = first;
-    while (p != std::string::npos) {
-      size_t start = p + 1;
-      size_t next = line.find(SegmentSeparator, start);
-      if (start < line.size() && kinds.find(line[start]) != std::string::npos) {
-        size_t end = line.find(FieldSeparator, start);
-        if (end == std::string::npos || (next != std::string::npos && end > next)) end = next;
-        std::string number =
-            line.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
-        visit(line[start], number, client);
-      }
-      p = next;
-    }
-  }
-  CloseDataFile(in);
+  ForEachIndexLine([&](const std::string& line) {
+    std::string client = IndexLineClientNumber(line);
+    ForEachIndexSegment(line, [&](const std::string& segment) {
+      if (!segment.empty() && kinds.find(segment[0]) != std::string::npos)
+        visit(segment[0], GetField(segment, IndexDocNumber).substr(1), client);
+      return true;
+    });
+    return true;
+  });
 }
 
 long long WholeNumber(const std::string& text) {

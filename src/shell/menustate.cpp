@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/datafile.h"
+#include "core/indexfiles.h"
+#include "core/layouts.h"
 #include "core/record.h"
 #include "core/settings.h"
 #include "core/tax.h"
@@ -71,18 +73,6 @@ int NoRecord(const char* file, const std::function<bool(const std::string&)>& te
 }
 
 bool BeginsWith(const std::string& record, char kind) { return !record.empty() && record[0] == kind; }
-
-// The text of the first segment of a line that starts with seg + kind, without the separator.
-bool FirstSegmentOfKind(const std::string& line, char kind, std::string& segment) {
-  for (size_t p = line.find(SegmentSeparator); p != std::string::npos; p = line.find(SegmentSeparator, p + 1)) {
-    if (p + 1 < line.size() && line[p + 1] == kind) {
-      size_t end = line.find(SegmentSeparator, p + 1);
-      segment = line.substr(p + 1, end == std::string::npos ? std::string::npos : end - p - 1);
-      return true;
-    }
-  }
-  return false;
-}
 
 void Grey(plat::MenuHandle menu, std::initializer_list<int> ids) {
   for (int id : ids) plat::EnableMenuItem(menu, id, false);
@@ -155,7 +145,7 @@ int IndexHasNoReminder() {
     if (line.find(std::string(1, SegmentSeparator) + "s") != std::string::npos) return true;
     std::string vehicle;
     // Only the client's first vehicle counts for the rego inspection.
-    return FirstSegmentOfKind(line, 'r', vehicle) && !GetField(vehicle, 4).empty();
+    return FirstIndexSegment(line, VehicleKind, vehicle) && !GetField(vehicle, IndexRegoInspection).empty();
   });
 }
 

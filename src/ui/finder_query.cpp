@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "core/datafile.h"
+#include "core/indexfiles.h"
+#include "core/layouts.h"
 #include "core/record.h"
 #include "platform/text.h"
 #include "ui/finder.h"
@@ -121,20 +123,17 @@ int QueryIndex(const std::string& kind, char key, std::vector<std::string>& rows
   bool keepVehicleRest = k == 'r' && (key == 'n' || key == 'f');
   bool secondKey = k != 'n';
 
-  int file = OpenDataFileForRead("Index");
   std::vector<std::string> segments, client, fields;
-  std::string line;
-  while (file != 0 && DataFileHasMore(file)) {
-    ReadRecord(file, line);
-    if (line.find(wanted) == std::string::npos) continue;
+  ForEachIndexLine([&](const std::string& line) {
+    if (line.find(wanted) == std::string::npos) return true;
     SplitOn(line, SegmentSeparator, segments);
     int clientAt = -1;
     for (size_t s = 1; s < segments.size() && clientAt < 0; s++)
-      if (!segments[s].empty() && segments[s][0] == 'n') clientAt = static_cast<int>(s);
+      if (!segments[s].empty() && segments[s][0] == ClientKind) clientAt = static_cast<int>(s);
     if (clientAt < 0 && key != 'n')
       for (size_t s = 1; s < segments.size() && clientAt < 0; s++)
-        if (!segments[s].empty() && segments[s][0] == 'N') clientAt = static_cast<int>(s);
-    if (clientAt < 0) continue;
+        if (!segments[s].empty() && segments[s][0] == DeletedClientKind) clientAt = static_cast<int>(s);
+    if (clientAt < 0) return true;
     SegmentFields(segments[clientAt], client);
     client.resize(std::max<size_t>(client.size(), 3));
     std::string clientKey = std::string(1, SegmentSeparator) + segments[0];
@@ -169,7 +168,7 @@ int QueryIndex(const std::string& kind, char key, std::vector<std::string>& rows
 
     if (rowLetter == 0) {
       build(nullptr, 0);
-      continue;
+      return true;
     }
     for (size_t s = 1; s < segments.size(); s++) {
       if (segments[s].empty() || segments[s][0] != rowLetter) continue;
@@ -178,8 +177,8 @@ int QueryIndex(const std::string& kind, char key, std::vector<std::string>& rows
       if (key == 'o' && (fields.size() < 5 || fields[4].empty() || fields[4] == "0")) continue;
       build(&fields, rowLetter);
     }
-  }
-  if (file != 0) CloseDataFile(file);
+    return true;
+  });
 
   if (IsDocumentLetter(code[0]))
     std::sort(rows.begin(), rows.end(), DocumentRowAbove);
@@ -206,17 +205,14 @@ int QueryIndex(const std::string& kind, char key, std::vector<std::string>& rows
 std::string IndexKindsPresent() {
   const std::string kinds = "nriouq";
   bool found[6] = {false, false, false, false, false, false};
-  int file = OpenDataFileForRead("Index");
-  std::string line;
-  while (file != 0 && DataFileHasMore(file)) {
-    ReadRecord(file, line);
-    for (size_t p = line.find(SegmentSeparator); p != std::string::npos; p = line.find(SegmentSeparator, p + 1)) {
-      if (p + 1 >= line.size()) break;
-      size_t at = kinds.find(line[p + 1]);
+  ForEachIndexLine([&](const std::string& line) {
+    ForEachIndexSegment(line, [&](const std::string& segment) {
+      size_t at = segment.empty() ? std::string::npos : kinds.find(segment[0]);
       if (at != std::string::npos) found[at] = true;
-    }
-  }
-  if (file != 0) CloseDataFile(file);
+      return true;
+    });
+    return true;
+  });
   std::string out;
   for (int i = 0; i < 6; i++)
     if (found[i]) out += kinds[i];
