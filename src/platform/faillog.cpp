@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/paths.h"
+#include "platform/product.h"
 
 namespace plat {
 
@@ -33,7 +34,7 @@ std::string DefaultLogPath() {
   // A test's home root wins over the environment, so tests never write into the user's log.
   bool ownHome = envHome && home == envHome;
   std::string base = state && *state && state[0] == '/' && ownHome ? std::string(state) : home + "/.local/state";
-  return base + "/brenvale/brenvale.log";
+  return base + "/" + ProductFileName + "/" + ProductFileName + ".log";
 }
 
 std::string Stamp() {
@@ -42,9 +43,9 @@ std::string Stamp() {
   struct tm tmv;
   localtime_r(&ts.tv_sec, &tmv);
   char buf[128];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03ld brenvale[%ld] ", tmv.tm_year + 1900,
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03ld %s[%ld] ", tmv.tm_year + 1900,
                 tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec, ts.tv_nsec / 1000000L,
-                static_cast<long>(getpid()));
+                ProductFileName, static_cast<long>(getpid()));
   return buf;
 }
 

@@ -13,6 +13,7 @@
 #include "core/record.h"
 #include "core/settings.h"
 #include "core/tax.h"
+#include "core/version.h"
 #include "platform/files.h"
 #include "platform/thread.h"
 #include "print/printers.h"
@@ -25,7 +26,6 @@ namespace {
 const long double kFactor105 = 1.05f;
 const long double kFactor110 = 1.1f;
 const char kDirective = '\x86';
-const char* const kProductName = "Brenvale";
 const char* const kFontFace = "Times New Roman";
 
 // The numeric value of a directive's argument, as the language's Val reads it.
@@ -94,7 +94,7 @@ RecordEnd EndPage(Job& job, int flags) {
     std::string text = "Page " + std::to_string(job.page) + " of " + std::to_string(job.pages);
     plat::PrintText(job.dc, ColumnX(job, 49), job.g.bottom, text, plat::PrintAlignCentre);
   }
-  if (flags & 2) plat::PrintText(job.dc, job.g.left, job.g.bottom, kProductName, plat::PrintAlignLeft);
+  if (flags & 2) plat::PrintText(job.dc, job.g.left, job.g.bottom, ProductName, plat::PrintAlignLeft);
   job.pageOpen = false;
   if (!plat::PrintEndPage(job.dc)) {
     job.failed = true;
@@ -423,7 +423,7 @@ int PrintDocumentFile(const std::string& fileName, const std::string& title) {
 
   bool titled = !title.empty();
   bool cancelled = false;
-  if (!plat::PrintStartDoc(job.dc, kProductName) || !plat::PrintStartPage(job.dc)) {
+  if (!plat::PrintStartDoc(job.dc, ProductName) || !plat::PrintStartPage(job.dc)) {
     job.failed = true;
   } else {
     job.pageOpen = true;

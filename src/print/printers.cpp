@@ -7,13 +7,13 @@
 #include "core/message.h"
 #include "core/record.h"
 #include "core/settings.h"
+#include "core/version.h"
 #include "platform/dialog.h"
 #include "platform/print.h"
 #include "ui/metrics.h"
 
 namespace {
 
-const char* const kProductName = "Brenvale";
 const int kShadingBox = 100;
 const int kFirstOption = 101;
 
@@ -68,7 +68,7 @@ bool SelectPrinter(int docket) {
   std::string current = ReadSetting(key);
   std::vector<std::string> names = SortedPrinters();
   if (names.empty()) {
-    ShowMessage("No Printer found", "o", kProductName);
+    ShowMessage("No Printer found", "o", ProductName);
     return false;
   }
   if (current.empty()) current = plat::SystemDefaultPrinter();

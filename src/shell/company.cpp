@@ -8,6 +8,7 @@
 #include "core/record.h"
 #include "core/settings.h"
 #include "core/tax.h"
+#include "core/version.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "ui/dialogs.h"
@@ -15,7 +16,6 @@
 #include "ui/metrics.h"
 
 namespace {
-const char* const kProductName = "Brenvale";
 const int kCompanyFields = 9;
 
 bool FileOpens(const std::string& name) {
@@ -107,6 +107,6 @@ void CompanyLogo() {
   EndHandMadeModal(owner);
   if (!confirmed) return;
   if (!fileName.empty() && fileName != GetField(old, 1))
-    ShowMessage("Bitmap file " + fileName + " installed as Company Logo", "o", kProductName);
+    ShowMessage("Bitmap file " + fileName + " installed as Company Logo", "o", ProductName);
   WriteSetting("/lgo", MakeLogoSetup(fileName, noHeader, height));
 }

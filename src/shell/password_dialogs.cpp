@@ -5,6 +5,7 @@
 
 #include "core/message.h"
 #include "core/password.h"
+#include "core/version.h"
 #include "ui/entrydialog.h"
 
 void ChangePassword() {
@@ -25,7 +26,7 @@ void ChangePassword() {
         ShowMessage("Password not changed", "O", "Error");
         return;
       }
-      ShowMessage(removed ? "No password set" : "Password changed", "O", "Brenvale");
+      ShowMessage(removed ? "No password set" : "Password changed", "O", ProductName);
       return;
     }
     ForgetTypedSecrets(values);

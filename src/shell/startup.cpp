@@ -24,7 +24,7 @@
 #include "ui/metrics.h"
 
 std::string StartDirectory;
-std::string InstanceName = "brenvale";
+std::string InstanceName = plat::ProductFileName;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include "core/record.h"
+#include "core/version.h"
 #include "ui/listrows.h"
 #include "ui/metrics.h"
 #include "ui/richeditor.h"
@@ -114,7 +115,7 @@ int ChooseOption(const std::string& title, const std::string& options, int def) 
   plat::ReleaseDc(dc);
   int w = widest * 5 / 8;
   int width = ButtonWidth + w + 55, height = n * 15 + 30;
-  plat::Hwnd dlg = plat::CreateDialog(title.empty() ? "Brenvale" : title, width, height, ChoiceDialogCallback);
+  plat::Hwnd dlg = plat::CreateDialog(title.empty() ? ProductName : title, width, height, ChoiceDialogCallback);
   plat::AddControl(dlg, plat::CtlFrame, -1, "", 10, 10, w + 25, height - 20);
   if (def < 1 || def > n) def = 1;
   plat::Hwnd focus = 0;

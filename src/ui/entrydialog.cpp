@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "core/message.h"
 #include "core/record.h"
+#include "core/version.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "ui/dialogs.h"
@@ -227,7 +228,7 @@ int RunEntryDialog(const std::vector<std::string>& labels, std::vector<std::stri
 
   Hwnd owner = GetActiveWindow();
   if (owner) EnableWindow(owner, false);
-  Hwnd dlg = CreateDialog(title.empty() ? "Brenvale" : title, w, height, EntryDialogCallback, owner);
+  Hwnd dlg = CreateDialog(title.empty() ? ProductName : title, w, height, EntryDialogCallback, owner);
   if (!extraCaption.empty()) AddControl(dlg, CtlButton, 199, extraCaption, 15, buttonY, ButtonWidth, ButtonHeight);
   if (anyEditable)
     AddControl(dlg, CtlDefButton, 1, "OK", w - 2 * ButtonPitch - 10, buttonY, ButtonWidth, ButtonHeight);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/record.h"
+#include "core/version.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/thread.h"
@@ -75,7 +76,7 @@ namespace {
 int ShowOnThisThread(const std::string& text, const std::string& buttons, const std::string& title, int red) {
   if (ProgramCollation.empty()) InitUiMetrics();
   MessageLayout m = ComputeMessageLayout(text, buttons);
-  plat::Hwnd dlg = plat::CreateDialog(title.empty() ? "Brenvale" : title, m.width, m.height, MessageBoxCallback);
+  plat::Hwnd dlg = plat::CreateDialog(title.empty() ? ProductName : title, m.width, m.height, MessageBoxCallback);
   plat::uitest::MarkMessageBox(dlg);
   const plat::Color red_ = plat::Rgb(255, 0, 0);
   if (red) plat::SetControlColors(dlg, plat::kBlack, red_);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/version.h"
 #include "platform/dialog.h"
 #include "ui/metrics.h"
 
@@ -39,7 +40,7 @@ int ShowProgress(double fraction, const std::string& text) {
     g_owner = plat::GetActiveWindow();
     if (g_owner) plat::EnableWindow(g_owner, false);
     int height = withCancel ? 80 : 60;
-    g_window = plat::CreateDialog(text.empty() ? "Brenvale" : text, 212, height, ProgressDialogCallback, g_owner);
+    g_window = plat::CreateDialog(text.empty() ? ProductName : text, 212, height, ProgressDialogCallback, g_owner);
     plat::MarkDialogWithoutLoop(g_window);
     plat::AddControl(g_window, plat::CtlStatic, 101, "", 15, 15, 182, DialogLineHeight, plat::CsNoPrefix);
     plat::AddControl(g_window, plat::CtlStaticRight, 102, "", 180, 30, 20, DialogLineHeight, plat::CsNoPrefix);

@@ -19,8 +19,10 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "platform/clock.h"
+#include "platform/product.h"
 #include "platform/qt/qtbridge.h"
 #include "platform/text.h"
 #include "platform/thread.h"
@@ -79,8 +81,8 @@ void EnsureApp() {
   if (qApp && qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   if (QCoreApplication::instance()) return;  // a non-window application made by someone else
   static int argc = 1;
-  static char arg0[] = "brenvale";
-  static char* argv[] = {arg0, nullptr};
+  static std::string name = ProductFileName;
+  static char* argv[] = {name.data(), nullptr};
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   new QApplication(argc, argv);

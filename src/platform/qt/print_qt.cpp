@@ -22,6 +22,7 @@
 
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/product.h"
 #include "platform/qt/print_backend.h"
 #include "platform/qt/qtbridge.h"
 #include "platform/thread.h"
@@ -75,7 +76,7 @@ std::string NewPdfPath() {
   LocalTime t = Now();
   char stamp[32];
   snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-  std::string base = JoinPath(dir, std::string("Brenvale-") + stamp);
+  std::string base = JoinPath(dir, std::string(ProductName) + "-" + stamp);
   // Each name is taken by creating the file, so two jobs in the same second (the statement worker
   // and the main thread, or two copies of the program) never share one.
   for (int n = 1; n < 1000; ++n) {
@@ -311,7 +312,7 @@ void SetPdfOutputDirectory(const std::string& dir) {
 
 std::string PdfOutputDirectory() {
   std::lock_guard<std::mutex> lock(g_pdfMutex);
-  return g_pdfDir.empty() ? JoinPath(HomeRoot(), "Brenvale PDF") : g_pdfDir;
+  return g_pdfDir.empty() ? JoinPath(HomeRoot(), std::string(ProductName) + " PDF") : g_pdfDir;
 }
 
 std::string LastPdfOutputFile() {
