@@ -46,7 +46,7 @@ bool IndexLineHasInvoiceOf(const std::string& line, const std::string& vn, const
     const char* segEnd = static_cast<const char*>(std::memchr(p, SegmentSeparator, end - p));
     if (!segEnd) segEnd = end;
     const char* field = p;
-    for (int n = 1; n < 4 && field; ++n) {
+    for (int n = 1; n < IndexDocVehicleNumber && field; ++n) {
       field = static_cast<const char*>(std::memchr(field, FieldSeparator, segEnd - field));
       if (field) ++field;
     }
@@ -89,15 +89,12 @@ std::vector<std::string> VehicleInvoiceFiles(const std::string& vn) {
   std::vector<std::string> files;
   if (vn.empty()) return files;
   const std::string needle = S + vn;
-  int in = OpenDataFileForRead(IndexFileName);
-  std::string line;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, line);
-    if (!IndexLineHasInvoiceOf(line, vn, needle)) continue;
-    std::string file = line.substr(0, line.find_first_of(S + SegmentSeparator)) + ClientFileExtension;
-    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
-  }
-  CloseDataFile(in);
+  ForEachIndexLine([&](const std::string& line) {
+    if (!IndexLineHasInvoiceOf(line, vn, needle)) return true;
+    std::string file = IndexLineClientFile(line);
+    if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    return true;
+  });
   return files;
 }
 
