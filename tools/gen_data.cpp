@@ -1,11 +1,12 @@
 // Writes a data directory of N clients of a made-up workshop through the program's own record
 // writers, from a fixed seed, so that two runs give the same data:
-//   gen_data <dir> <N> [catalogue items, 20000]
+//   gen_data <dir> <N> [catalogue items, 20000] [ledger entries, 0] [fleet invoices, 0]
 // Each client has 1 to 3 vehicles (some with service notes and reminders), invoices with
 // parts and labour lines, payments (most banked), and now and then a work order, a quote, a
 // tax adjustment, an opening account, a discount and notes. The ledger gets the opening
 // balances and a deposit entry per banked payment; "Parts.wsd" gets the catalogue; the index
-// files are rebuilt at the end; "Macro.wsd" gets a few FastText snippets.
+// files are rebuilt at the end; "Macro.wsd" gets a few FastText snippets. With fleet invoices
+// D, the last client is a fleet account that also holds D invoices of 20 lines each.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -182,6 +183,34 @@ std::string Document(char kind, const std::string& date, int number, const Vehic
   return record;
 }
 
+// An invoice of 20 lines (a fleet job: labour, parts and sublet work).
+std::string FleetInvoice(const std::string& date, int number, const Vehicle& v, const std::string& workOrder) {
+  double sum = 0;
+  std::vector<std::string> lines;
+  lines.push_back(DocumentLineText("l", "LAB", "Labour [" + std::to_string(1 + Pick(4)) + "]", 110, "hr",
+                                   0.5 * (1 + Pick(8)), sum));
+  for (int i = 1; i < 19; ++i) {
+    const Item& it = OneOf(Parts);
+    lines.push_back(DocumentLineText(Chance(30) ? v.model : "p", it.code, it.description, it.price, "ea", 1 + Pick(4), sum));
+  }
+  lines.push_back(DocumentLineText("s", "SUB", "Wheel alignment", 88.00, "", 1, sum));
+  double tax = std::round(sum * 0.1 * 100) / 100;
+  FieldArray h = Array(15);
+  h[DocKindDate] = std::string(1, InvoiceKind) + date;
+  h[DocNumber] = std::to_string(number);
+  h[DocRego] = v.rego;
+  h[DocDescription] = OneOf(Jobs);
+  h[DocTotal] = FormatMoney(sum + tax);
+  h[DocTax] = FormatMoney(tax);
+  h[DocVehicleNumber] = v.number;
+  h[DocOdometer] = std::to_string(20 + Pick(250)) + "," + std::to_string(100 + Pick(900));
+  h[DocPrintDates] = date;
+  h[DocWorkOrderNumber] = workOrder;
+  std::string record = JoinRecord(h) + SegmentSeparator + "Fleet job" + FieldSeparator + "Invoice monthly";
+  for (const std::string& l : lines) record += SegmentSeparator + l;
+  return record;
+}
+
 std::string PaymentText(const std::string& date, const std::string& method, double amount, const std::string& deposit) {
   FieldArray p = Array(9);
   p[PayDate] = date;
@@ -192,7 +221,7 @@ std::string PaymentText(const std::string& date, const std::string& method, doub
   return JoinRecord(p);
 }
 
-void WriteClient(int number, Counters& c, int ledger) {
+void WriteClient(int number, Counters& c, int ledger, int fleetInvoices = 0) {
   std::string file = std::to_string(number) + ClientFileExtension;
   int out = OpenDataFileForWrite(file);
   if (out == 0) return;
@@ -285,6 +314,9 @@ void WriteClient(int number, Counters& c, int ledger) {
     double total;
     WriteRecord(out, Document(TaxAdjustmentKind, DateFromDays(SpanDays - Pick(200)), ++c.invoice, cars[0], total));
   }
+  for (int k = 0; k < fleetInvoices; ++k)
+    WriteRecord(out, FleetInvoice(DateFromDays(Pick(SpanDays)), ++c.invoice, cars[Pick(int(cars.size()))],
+                                  std::to_string(++c.workOrder)));
   if (Chance(15)) {
     double total;
     WriteRecord(out, Document(WorkOrderKind, DateFromDays(SpanDays - Pick(20)), ++c.workOrder, cars[0], total));
@@ -428,14 +460,16 @@ void WriteFastText() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 5) {
-    std::fprintf(stderr, "usage: gen_data <dir> <N> [catalogue items, 20000] [ledger entries, 0]\n");
+  if (argc < 3 || argc > 6) {
+    std::fprintf(stderr,
+                 "usage: gen_data <dir> <N> [catalogue items, 20000] [ledger entries, 0] [fleet invoices, 0]\n");
     return 2;
   }
   std::string dir = argv[1];
   int n = std::atoi(argv[2]);
   int items = argc >= 4 ? std::atoi(argv[3]) : 20000;
   int ledgerEntries = argc >= 5 ? std::atoi(argv[4]) : 0;
+  int fleet = argc >= 6 ? std::atoi(argv[5]) : 0;
   if (n < 0 || (!plat::DirectoryExists(dir) && !plat::MakeDirectory(dir)) || !plat::SetCurrentDirectory(dir)) {
     std::fprintf(stderr, "gen_data: cannot use %s\n", dir.c_str());
     return 1;
@@ -447,7 +481,7 @@ int main(int argc, char** argv) {
   // With entries asked for, the cards come with the other columns.
   if (ledgerEntries == 0) WriteRecord(ledger, "zCREDIT CARD");
   Counters c;
-  for (int i = 0; i < n; ++i) WriteClient(FirstClientNumber + i, c, ledger);
+  for (int i = 0; i < n; ++i) WriteClient(FirstClientNumber + i, c, ledger, i == n - 1 ? fleet : 0);
   if (ledgerEntries > 0) WriteLedgerEntries(ledger, ledgerEntries);
   CloseDataFile(ledger);
   WriteSetting("/ver", "3.45");

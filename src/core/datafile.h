@@ -94,6 +94,10 @@ int RewriteDataFileVia(const std::string& scratch, const std::string& target, bo
 std::string ScrambleRecord(const std::string& record);
 std::string UnscrambleRecord(const std::string& line);
 void ScrambleRecordInPlace(std::string& record);
+// The first n bytes (at most the whole) of the record a stored line holds: scans that pick a few
+// records out of a big file read the stored lines (ReadTextLine), look at each one's beginning,
+// unscramble only the ones they take and copy the others unchanged (WriteTextLine).
+std::string UnscrambledPrefix(const std::string& line, size_t n);
 void UnscrambleRecordInPlace(std::string& line);
 
 // "x" when data changed since the last backup, else "". Safe from two threads.

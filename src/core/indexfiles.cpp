@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -116,14 +117,21 @@ class ScrambledClientPrefix {
 }  // namespace
 
 std::string PartUsageKey(const std::string& line) {
-  MainFields f(line);
-  std::string raw(f[LineCode]);
-  if (!f[LineKind].empty()) raw += f[LineKind][0];
-  std::string key;
-  for (char c : raw) {
-    if (c == ' ') continue;
-    key += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  // Only fields 1 and 2 of the line's main part count.
+  std::string_view main = std::string_view(line).substr(0, line.find(SegmentSeparator));
+  size_t p = main.find(FieldSeparator);
+  std::string_view kind = main.substr(0, p), code;
+  if (p != std::string_view::npos) {
+    size_t q = main.find(FieldSeparator, p + 1);
+    code = main.substr(p + 1, q == std::string_view::npos ? std::string_view::npos : q - p - 1);
   }
+  std::string key;
+  key.reserve(code.size() + 1);
+  auto add = [&](char c) {
+    if (c != ' ') key += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  };
+  for (char c : code) add(c);
+  if (!kind.empty()) add(kind[0]);
   return key;
 }
 
@@ -152,7 +160,7 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
   double balance = 0;
   bool haveClient = false;
   std::string clientName, paymentSegments, record;
-  std::string partsProbe = Sep;  // the parts text with a separator after it, for whole-key tests
+  std::unordered_set<std::string> partKeys;  // the keys in parts, for whole-key tests
   while (DataFileHasMore(in)) {
     ReadRecord(in, record);
     if (record.empty()) continue;
@@ -219,10 +227,7 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
             size_t q = record.find(SegmentSeparator, p + 1);
             std::string line = record.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1);
             std::string key = PartUsageKey(line);
-            if (partsProbe.find(Sep + key + Sep) == std::string::npos) {
-              parts += Sep + key;
-              partsProbe += key + Sep;
-            }
+            if (partKeys.insert(key).second) parts += Sep + key;
             p = q;
           }
         } else if (kind == TaxAdjustmentKind) {
@@ -263,6 +268,37 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
   return 0;
 }
 
+namespace {
+
+// True when the client's line in the index file is already the new line and stands last: then
+// the file is left as it is (the client being worked on, a document saved again) and no scratch
+// file is written for it. Also true when the file is missing and the line empty.
+bool ClientIndexLineStandsLast(const char* target, ScrambledClientPrefix& prefix, const std::string& newLine) {
+  // The new line as WriteRecord will store it, to tell an unchanged line by its stored form.
+  std::string line, stored = newLine;
+  while (!stored.empty() && (stored.back() == FieldSeparator || stored.back() == SegmentSeparator)) stored.pop_back();
+  ScrambleRecordInPlace(stored);
+  bool refused = false;
+  int in = OpenDataFileForReadEx(target, &refused);
+  if (refused) return false;  // the rewrite tells it
+  if (in == 0) return newLine.empty();
+  int old = 0;
+  bool same = false, last = false;
+  while (DataFileHasMore(in)) {
+    ReadTextLine(in, line);
+    if (line.empty()) continue;
+    last = prefix.Matches(line);
+    if (last) {
+      ++old;
+      same = line == stored;
+    }
+  }
+  CloseDataFile(in);
+  return (old == 1 && same && last) || (old == 0 && newLine.empty());
+}
+
+}  // namespace
+
 void UpdateClientIndexes(const std::string& clientFile) {
   const char* targets[3] = {IndexFileName, PaymentIndexFileName, PartIndexFileName};
   std::string number = ClientNumberOfFile(clientFile);
@@ -271,13 +307,14 @@ void UpdateClientIndexes(const std::string& clientFile) {
   // could each scan their own version and the older line be written last.
   std::string lines[3];
   if (ScanClientFileForIndex(clientFile, lines[0], lines[1], lines[2]) != 0) return;
+  ScrambledClientPrefix prefix(number);
   for (int i = 0; i < 3; ++i) {
+    if (ClientIndexLineStandsLast(targets[i], prefix, lines[i])) continue;
     // A refused index is never written back; one changed meanwhile is read again.
     RewriteDataFile(targets[i], false, [&](int in, int out) {
       if (in == 0 && lines[i].empty()) return NothingToChange;
       // The other clients' lines are copied as stored, without unscrambling and scrambling
       // them again: only the line's first bytes are compared, in their scrambled form.
-      ScrambledClientPrefix prefix(number);
       std::string line;
       while (DataFileHasMore(in)) {
         ReadTextLine(in, line);

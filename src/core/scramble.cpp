@@ -129,6 +129,18 @@ __attribute__((optimize("tree-vectorize"))) void Transform(std::string& s) {
 void ScrambleRecordInPlace(std::string& record) { Transform<true>(record); }
 void UnscrambleRecordInPlace(std::string& line) { Transform<false>(line); }
 
+std::string UnscrambledPrefix(const std::string& line, size_t n) {
+  if (n > line.size()) n = line.size();
+  std::string s = line.substr(0, n);
+  const unsigned char* off = Offsets(line.size());
+  unsigned char* p = reinterpret_cast<unsigned char*>(s.data());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char b = p[i];
+    p[i] = b >= 0x20 ? Cycle<false>(b, off[i]) : Controls().sub[off[i]][b];
+  }
+  return s;
+}
+
 std::string ScrambleRecord(const std::string& record) {
   std::string s = record;
   Transform<true>(s);

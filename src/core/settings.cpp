@@ -7,6 +7,7 @@
 #include "core/datafile.h"
 #include "core/record.h"
 #include "core/version.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 
 namespace {
@@ -96,6 +97,29 @@ std::string ReserveSettingsScratch() {
   return name;
 }
 
+// The lock companion of "Data.wsd" for its rewrites, held while it lives; after a five-second
+// wait the rewrite goes ahead unlocked (with its retries) rather than hang. Local keys take none.
+class SettingsUpdateLock {
+ public:
+  explicit SettingsUpdateLock(const std::string& key) {
+    if (IsLocal(key)) return;
+    int64_t start = plat::MonotonicMs();
+    while (plat::OpenExclusiveWrite("Data.lck", &fd_) != plat::OpenOk) {
+      fd_ = -1;
+      if (plat::MonotonicMs() - start > 5000) return;
+      plat::SleepMs(2);
+    }
+  }
+  ~SettingsUpdateLock() {
+    if (fd_ >= 0) plat::CloseFile(fd_);
+  }
+  SettingsUpdateLock(const SettingsUpdateLock&) = delete;
+  SettingsUpdateLock& operator=(const SettingsUpdateLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace
 
 std::string SettingsLineBody(const std::string& line) {
@@ -119,6 +143,9 @@ std::string ReadSetting(const std::string& key) {
 
 int UpdateSetting(const std::string& key, const std::function<std::string(const std::string&)>& next,
                   std::string& written) {
+  // Writers of the shared settings take turns through this lock, so that a workstation drawing
+  // numbers from a counter ("wrk") in quick succession cannot keep another's attempts failing.
+  SettingsUpdateLock lock(key);
   std::string marker = std::string(1, SegmentSeparator) + key + FieldSeparator;
   // Rewritten through a scratch file and the atomic replace, never truncated in place: a crash in
   // between would otherwise leave every shared setting empty. A file another workstation holds is

@@ -10,6 +10,7 @@
 #include "platform/dialog.h"
 #include "ui/dialogs.h"
 #include "ui/entrydialog.h"
+#include "ui/entryfields.h"
 #include "ui/metrics.h"
 
 namespace {
@@ -60,7 +61,9 @@ std::string SelectLineTypeDialog() {
   const char* captions[4] = {"Global &Part", "&Labour", "&Sublet Work", "&Other Revenue"};
   plat::Hwnd first = 0;
   for (int i = 0; i < 4; ++i) {
-    plat::Hwnd r = plat::AddControl(dlg, plat::CtlRadio, 101 + i, captions[i], 30, 25 + 15 * i, width - 60,
+    // As wide as the caption: a click beyond it would not reach the button.
+    int w = TextWidthInDialogUnits(CaptionWithoutAmpersand(captions[i])) + 16;
+    plat::Hwnd r = plat::AddControl(dlg, plat::CtlRadio, 101 + i, captions[i], 30, 25 + 15 * i, w,
                                     DialogLineHeight, i == 0 ? static_cast<unsigned>(plat::CsGroup) : 0u);
     if (i == 0) first = r;
   }
@@ -100,8 +103,9 @@ int EditDocumentLineDialog(std::string& line) {
     if (rows[i].field == LineUnitPrice) priceId = id;
   }
   if (exemptBox) {
-    plat::Hwnd box = plat::AddControl(dlg, plat::CtlCheckBox, 111, TaxName + " Exempt", fieldX, boxY, fieldWidth,
-                                      DialogLineHeight);
+    std::string caption = TaxName + " Exempt";
+    plat::Hwnd box = plat::AddControl(dlg, plat::CtlCheckBox, 111, caption, fieldX, boxY,
+                                      TextWidthInDialogUnits(caption) + 16, DialogLineHeight);
     plat::SetCheck(box, f[LineTaxExempt] == "x" ? 1 : 0);
   }
   plat::AddControl(dlg, plat::CtlDefButton, 1, "OK", width - 2 * ButtonPitch - 10, buttonY, ButtonWidth, ButtonHeight);

@@ -10,8 +10,10 @@
 #include "core/indexfiles.h"
 #include "core/message.h"
 #include "core/record.h"
+#include "core/rewrite.h"
 #include "documents/docdialogs.h"
 #include "documents/numbering.h"
+#include "platform/faillog.h"
 #include "platform/files.h"
 
 namespace {
@@ -27,6 +29,36 @@ bool FieldTwoIs(const std::string& record, const std::string& value) {
 }
 
 bool IsVehicleRecord(const std::string& r) { return !r.empty() && (r[0] == 'r' || r[0] == 'R'); }
+
+// A stored line's record as far as the scans below need it: its kind letter and whether its
+// field 2 is the number, read from its first bytes; only when those do not hold field 2 to its
+// end is the whole record unscrambled. Big client files are read this way without unscrambling
+// the records nobody asked for.
+struct StoredHead {
+  std::string head;  // the record's first bytes in clear
+  const std::string& stored;
+  explicit StoredHead(const std::string& line) : head(UnscrambledPrefix(line, 32)), stored(line) {}
+  char Kind() const { return head.empty() ? 0 : head[0]; }
+  bool NumberIs(const std::string& number) const {
+    if (head.size() == stored.size()) return FieldTwoIs(head, number);
+    size_t p = head.find(FieldSeparator), seg = head.find(SegmentSeparator);
+    if (seg != std::string::npos && (p == std::string::npos || seg < p)) return false;  // no field 2
+    if (p != std::string::npos && head.size() > p + 1 + number.size()) return FieldTwoIs(head, number);
+    return FieldTwoIs(UnscrambleRecord(stored), number);
+  }
+};
+
+// Calls visit(line, head) for every non-empty stored line of the file until it returns false.
+template <typename Visit>
+void ForEachStoredRecord(int in, Visit visit) {
+  std::string line;
+  while (DataFileHasMore(in)) {
+    ReadTextLine(in, line);
+    if (line.empty()) continue;
+    StoredHead head(line);
+    if (!visit(line, head)) break;
+  }
+}
 
 DocumentLines LinesOf(const std::string& record) {
   DocumentLines lines(1);
@@ -46,40 +78,42 @@ ClientFileFacts ReadClientFileFacts(const std::string& clientFile, const std::st
   ClientFileFacts facts;
   bool haveDiscount = false;
   int in = OpenDataFileForRead(clientFile);
-  std::string record;
-  while (DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (record.empty()) continue;
-    char k = record[0];
+  ForEachStoredRecord(in, [&](const std::string& line, const StoredHead& h) {
+    char k = h.Kind();
     if ((k == 'n' || k == 'N') && facts.client.empty()) {
-      facts.client = record;
+      facts.client = UnscrambleRecord(line);
     } else if (k == 'd' && !haveDiscount) {
       haveDiscount = true;
-      facts.discount = GetField(record, 1).substr(1);
-    } else if (IsVehicleRecord(record)) {
-      facts.vehicles.push_back(record);
-    } else if (facts.document.empty() && !number.empty() && IsDocumentKind(k) && FieldTwoIs(record, number)) {
-      facts.document = record;
+      facts.discount = GetField(UnscrambleRecord(line), 1).substr(1);
+    } else if (k == 'r' || k == 'R') {
+      facts.vehicles.push_back(UnscrambleRecord(line));
+    } else if (facts.document.empty() && !number.empty() && IsDocumentKind(k) && h.NumberIs(number)) {
+      facts.document = UnscrambleRecord(line);
     }
-  }
+    return true;
+  });
   CloseDataFile(in);
   return facts;
 }
 
-// The vehicle of that permanent number as it stands in its present owner's file (the owner is
-// the client whose "Index" line holds it); "" when not found. The document's own file, read
-// already, serves when it is the owner's or when the index does not know the vehicle.
+// The vehicle of that permanent number as it stands in its present owner's file; "" when not
+// found. A live vehicle record is in one client file only, so when the document's own file (read
+// already) holds it live, that is the present one. Otherwise the owner is the client whose
+// "Index" line holds the vehicle number; the own file's deleted record serves when none does.
 std::string PresentVehicle(const std::string& clientFile, const std::string& vehicleNumber,
                            const std::vector<std::string>& ownVehicles) {
-  auto fromOwnFile = [&]() -> std::string {
-    for (const std::string& v : ownVehicles)
-      if (GetField(v, VehNumber) == vehicleNumber) return v;
-    return "";
-  };
+  const std::string* deleted = nullptr;
+  for (const std::string& v : ownVehicles) {
+    if (GetField(v, VehNumber) != vehicleNumber) continue;
+    if (v[0] == 'r') return v;
+    if (!deleted) deleted = &v;
+  }
   std::string owner = FindClientFileByVehicleNumber(vehicleNumber);
-  if (owner.empty() || owner == clientFile) return fromOwnFile();
-  if (!IsClientFileName(owner)) return "";
-  return ReadVehicleByNumber(owner, vehicleNumber);
+  if (!owner.empty() && owner != clientFile && IsClientFileName(owner)) {
+    std::string found = ReadVehicleByNumber(owner, vehicleNumber);
+    if (!found.empty()) return found;
+  }
+  return deleted ? *deleted : "";
 }
 
 std::string NewDocumentTitle(char kind, const std::string& rego, const std::string& client) {
@@ -167,6 +201,7 @@ int OpenDocument(const std::string& clientFile, std::string& number, std::string
     lines.assign(1, "");
   } else {
     if (facts.document.empty()) {
+      plat::LogCause("document " + number + " not found in " + clientFile);
       ShowMessage("Document " + number + " not found", "o", "Warning");
       number.clear();
       return DocumentNotFound;
@@ -186,18 +221,29 @@ int OpenDocument(const std::string& clientFile, std::string& number, std::string
 
 int LoadDocumentLines(const std::string& clientFile, const std::string& number, DocumentLines& lines) {
   if (number.empty()) return 1;
-  std::string found = FirstClientRecord(clientFile, [&](const std::string& r) {
-    return (r[0] == InvoiceKind || r[0] == WorkOrderKind || r[0] == TaxAdjustmentKind) && FieldTwoIs(r, number);
+  std::string found;
+  int in = OpenDataFileForRead(clientFile);
+  ForEachStoredRecord(in, [&](const std::string& line, const StoredHead& h) {
+    char k = h.Kind();
+    if ((k == InvoiceKind || k == WorkOrderKind || k == TaxAdjustmentKind) && h.NumberIs(number))
+      found = UnscrambleRecord(line);
+    return found.empty();
   });
+  CloseDataFile(in);
   if (found.empty()) return 1;
   lines = LinesOf(found);
   return 0;
 }
 
 int FindDocumentKind(const std::string& clientFile, const std::string& number) {
-  std::string found = FirstClientRecord(clientFile, [&](const std::string& r) { return FieldTwoIs(r, number); });
-  if (found.empty()) return 0;
-  size_t p = std::string("oiuq").find(found[0]);
+  char kind = 0;
+  int in = OpenDataFileForRead(clientFile);
+  ForEachStoredRecord(in, [&](const std::string&, const StoredHead& h) {
+    if (h.NumberIs(number)) kind = h.Kind();
+    return kind == 0;
+  });
+  CloseDataFile(in);
+  size_t p = kind ? std::string("oiuq").find(kind) : std::string::npos;
   return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
 }
 
@@ -205,45 +251,44 @@ int SaveDocument(const std::string& clientFile, std::string& header, const std::
                  const DocumentLines& lines, int mode) {
   header = CleanHeader(header);
   char kind = header.empty() ? 0 : header[0];
-  if (!IsClientFileName(clientFile) || !IsDocumentKind(kind)) {
+  bool fromIndex = (kind == InvoiceKind || kind == TaxAdjustmentKind) && mode != SaveRemoveOnly;
+  // Only an invoice or tax adjustment is numbered here; any other document without a number
+  // would stand in the file under none.
+  bool numbered = !GetField(header, DocNumber).empty() || fromIndex;
+  if (!IsClientFileName(clientFile) || !IsDocumentKind(kind) || !numbered) {
+    plat::LogCause("document not saved: \"" + clientFile + "\" is no client file, or \"" + header.substr(0, 1) +
+                   "\" no document kind, or the document has no number");
     ShowWriteErrorMessage(clientFile);
     return DocumentNotSaved;
   }
   // Invoice numbers come from "Index": drawing one, writing it into the client file and
   // refreshing the index happen under the index lock.
   std::unique_ptr<IndexFilesLock> lock;
-  bool fromIndex = (kind == InvoiceKind || kind == TaxAdjustmentKind) && mode != SaveRemoveOnly;
   if (fromIndex) lock = std::make_unique<IndexFilesLock>();
   std::string clientNumber = ClientNumberOfFile(clientFile);
 
-  std::vector<std::string> records;
-  int result = DocumentNotSaved;
-  for (int attempt = 1; attempt <= RewriteAttempts; ++attempt) {
-    int in = 0, out = 0;
-    if (OpenRewrite(clientFile, true, in, out) != 0) {
-      // A refused file or scratch file has been reported by the layer; a missing one has not.
-      if (!plat::FileExists(plat::ResolveName(clientFile))) ShowWriteErrorMessage(clientFile);
-      break;
-    }
+  std::vector<std::string> records;  // as stored
+  std::vector<StoredHead> heads;
+  bool empty = false;
+  int r = RewriteRecordFile(clientFile, true, [&](int in, int out) {
+    // The records are copied as stored: only the document's own records are looked into.
     records.clear();
-    std::string record;
+    heads.clear();
+    std::string line;
     while (DataFileHasMore(in)) {
-      ReadRecord(in, record);
-      if (!record.empty()) records.push_back(record);
+      ReadTextLine(in, line);
+      if (!line.empty()) records.push_back(line);
     }
-    CloseDataFile(in);
-    if (records.empty()) {  // no client record to stand behind
-      CloseDataFile(out);
-      ShowWriteErrorMessage(clientFile);
-      break;
-    }
+    empty = records.empty();
+    if (empty) return false;  // no client record to stand behind
+    for (const std::string& stored : records) heads.emplace_back(stored);
     std::string number = GetField(header, DocNumber);
     if (fromIndex) {
       bool onFile = false, heldHere = false;
       for (size_t i = 1; i < records.size(); ++i) {
-        const std::string& r = records[i];
-        if ((r[0] == InvoiceKind || r[0] == TaxAdjustmentKind) && FieldTwoIs(r, number)) {
-          if (r[0] == kind) onFile = true;
+        char k = heads[i].Kind();
+        if ((k == InvoiceKind || k == TaxAdjustmentKind) && heads[i].NumberIs(number)) {
+          if (k == kind) onFile = true;
           else heldHere = true;
         }
       }
@@ -252,18 +297,22 @@ int SaveDocument(const std::string& clientFile, std::string& header, const std::
         header = WithNumber(header, number);
       }
     }
-    WriteRecord(out, records[0]);
+    WriteTextLine(out, records[0]);
     if (mode != SaveRemoveOnly) WriteRecord(out, DocumentRecordText(header, notes, lines));
     for (size_t i = 1; i < records.size(); ++i) {
-      const std::string& r = records[i];
-      if (r[0] == kind && FieldTwoIs(r, number)) continue;
-      WriteRecord(out, r);
+      if (heads[i].Kind() == kind && heads[i].NumberIs(number)) continue;
+      WriteTextLine(out, records[i]);
     }
-    CloseDataFile(out);
-    int r = attempt < RewriteAttempts ? CommitTempFileUnlessChanged(clientFile) : CommitTempFile(clientFile);
-    if (r == CommitTargetChanged) continue;
-    if (r == CommitDone) result = DocumentSaved;
-    break;
+    return true;
+  });
+  int result = r == RewriteDone ? DocumentSaved : DocumentNotSaved;
+  if (r == RewriteNotRead && !plat::FileExists(plat::ResolveName(clientFile))) {
+    // A refused file has been reported by the layer; a missing one has not.
+    plat::LogCause("document not saved: client file " + clientFile + " is missing");
+    ShowWriteErrorMessage(clientFile);
+  } else if (r == RewriteAbandoned && empty) {
+    plat::LogCause("document not saved: client file " + clientFile + " is empty");
+    ShowWriteErrorMessage(clientFile);
   }
   UpdateClientIndexes(clientFile);
   return result;

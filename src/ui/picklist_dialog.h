@@ -16,6 +16,7 @@ enum PickerMode {
   PickerSearch = 1,           // with the type-ahead search box
   PickerSearchNew = 2,        // search box and "&New Part"
   PickerSearchNewShowAll = 3, // search box, "&New Part" and "&Show All"
+  PickerSearchOnly = 4,       // the search box alone, as mode 1 (the documents' pickers ask this one)
   PickerNewLetter = -2,       // no search box, "&New Letter"
 };
 

@@ -204,6 +204,17 @@ TEST_F(DocumentStore, FailedSaveIsReportedAndLeavesTheFile) {
   EXPECT_EQ(kit::ReadRecordFile("1001.wsc"), before);
 }
 
+TEST_F(DocumentStore, HeaderWithoutKindOrNumberIsNotWritten) {
+  std::vector<std::string> before = kit::ReadRecordFile("1001.wsc");
+  for (std::string header : {kit::Fields({"o20240101", "", "", "No number"}), kit::Fields({"x20240101", "900001"}),
+                             std::string()}) {
+    messages.clear();
+    EXPECT_EQ(SaveDocument("1001.wsc", header, "", DocumentLines(1), SaveWrite), DocumentNotSaved) << header;
+    EXPECT_EQ(messages.size(), 1u) << header;
+  }
+  EXPECT_EQ(kit::ReadRecordFile("1001.wsc"), before);
+}
+
 TEST_F(DocumentStore, SaveIntoAMissingClientFileIsReported) {
   std::string header = kit::Fields({"o20240101", "900001"});
   EXPECT_EQ(SaveDocument("1009.wsc", header, "", DocumentLines(1), SaveWrite), DocumentNotSaved);

@@ -4,7 +4,7 @@
 
 #include "core/datafile.h"
 #include "platform/files.h"
-#include "support/uitest_fixture.h"
+#include "support/editor_fixture.h"
 #include "ui/dialogs.h"
 #include "ui/fasttext.h"
 #include "ui/richeditor.h"
@@ -14,14 +14,8 @@ namespace ut = plat::uitest;
 
 namespace {
 
-class FastTextTest : public UiTest {
+class FastTextTest : public EditorTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    TempFileName = ChooseTempFileName();
-    ResetSpellingEngine();
-    FastTextCodeBuffer.clear();
-  }
   std::string Notes(std::string text = "") {
     ut::Click(1, "Notes");
     EXPECT_EQ(EditNotesDialog(text, "", 0), 0);
@@ -168,4 +162,23 @@ TEST_F(FastTextTest, NoSnippetsAtAll) {
   EXPECT_EQ(Notes(), "");
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "No FastText matches Code: ");
+}
+
+// A code typed in one editor is not finished by a blank in another.
+TEST_F(FastTextTest, AnotherEditorGettingTheFocusEmptiesTheCode) {
+  WriteRecords("Macro.wsd", {"OIL\x87" "Check the oil"});
+  plat::Hwnd dlg = plat::CreateDialog("Two", 300, 200, EntryDialogCallback);
+  AddRichEditor(dlg, 101, "", 10, 10, 280, 80, RichEditorStyle);
+  AddRichEditor(dlg, 102, "", 10, 100, 280, 80, RichEditorStyle);
+  plat::AddControl(dlg, plat::CtlDefButton, 1, "OK", 200, 185, 40, 12);
+  plat::ShowDialog(dlg);
+  ut::TypeText(101, "a +oil");
+  ut::TypeText(102, " b");
+  ut::TypeText(101, " c");
+  ut::Click(1);
+  for (int cmd = 0; cmd != 1;) WaitDialogCommand(dlg, cmd);
+  EXPECT_EQ(plat::GetDlgItemText(dlg, 101), "a +oil c");
+  EXPECT_EQ(plat::GetDlgItemText(dlg, 102), " b");
+  EXPECT_TRUE(messages.empty());
+  plat::DestroyWindow(dlg);
 }

@@ -246,6 +246,19 @@ TEST_F(PickerTest, ResultsOfTheButtons) {
   }
 }
 
+TEST_F(PickerTest, ModeFourSearchesWithoutExtraButton) {
+  std::vector<std::string> items = Items({"Alpha", "Brake", "Bristol"});
+  Seen seen;
+  ut::TypeText(101, "bri", "Pick");
+  ut::Call(SeeList, &seen);
+  ut::Click(1);
+  EXPECT_EQ(PickFromList("Pick", "Name", items, "150", PickerSearchOnly, 0), 3);
+  EXPECT_EQ(seen.selection, 2);
+  EXPECT_NE(ut::FindControl(seen.dialog, 101), nullptr);
+  EXPECT_EQ(ut::FindControl(seen.dialog, 110), nullptr);
+  EXPECT_EQ(ut::FindControl(seen.dialog, 111), nullptr);
+}
+
 TEST_F(PickerTest, OkWithoutSelectionAndDoubleClick) {
   std::vector<std::string> items = Items({"One", "Two", "Three"});
   ut::Call(ClearSelection, nullptr);

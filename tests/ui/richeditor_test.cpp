@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/menu.h"
 #include "platform/richedit.h"
-#include "support/uitest_fixture.h"
+#include "support/editor_fixture.h"
 #include "ui/dialogs.h"
 #include "ui/fasttext.h"
 #include "ui/richeditor.h"
@@ -29,18 +29,8 @@ std::vector<std::string> MarkedWords() {
   return out;
 }
 
-class RichEditorTest : public UiTest {
+class RichEditorTest : public EditorTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    TempFileName = ChooseTempFileName();
-    ResetSpellingEngine();
-    FastTextCodeBuffer.clear();
-  }
-  void TearDown() override {
-    RichEditLibrary = true;
-    UiTest::TearDown();
-  }
   // Runs the notes dialog over text with the script queued before; OK at the end.
   std::string Notes(std::string text) {
     ut::Click(1);
@@ -283,4 +273,27 @@ TEST_F(RichEditorTest, EveryEditNotifiesTheDialogOnce) {
   EXPECT_EQ(changes(), 0);
   EXPECT_EQ(plat::RichEditMarkedWords(editor).size(), 1u);
   plat::DestroyWindow(dlg);
+}
+
+// Another workstation's added word counts from the next editor opened here.
+TEST_F(RichEditorTest, WordsAddedOnAnotherWorkstationCountInTheNextEditor) {
+  static std::vector<std::string> marked;
+  ut::Call([](void*) { marked = MarkedWords(); }, nullptr);
+  Notes("Zqxw Qzxw");
+  EXPECT_EQ(marked, (std::vector<std::string>{"Zqxw", "Qzxw"}));
+  WriteWholeFile("UserDic.tlx", ReadWholeFile("UserDic.tlx") + "Zqxw\r\n");  // as the other one appends
+  ut::Call([](void*) { marked = MarkedWords(); }, nullptr);
+  Notes("Zqxw Qzxw");
+  EXPECT_EQ(marked, std::vector<std::string>{"Qzxw"});
+}
+
+TEST_F(RichEditorTest, TheOptionsDialogFromTheSpellingMenu) {
+  ut::TypeText(101, "Fit a new carbie");
+  ut::ClickText(101, 12, ut::DoubleClick);
+  ut::ChooseMenuItem(300);
+  ut::Click(101, "Spelling Options");  // capitals are checked from now on
+  ut::Click(1, "Spelling Options");
+  Notes("");
+  EXPECT_FALSE(GetSpellOptions().ignoreCapitals);
+  EXPECT_EQ(ReadWholeFile("ssce.ini"), "[Options]\r\nIgnoreCapitals=0\r\nIgnoreDigits=1\r\nIgnoreMixedCase=0\r\n");
 }

@@ -59,21 +59,8 @@ struct Quiet {
 
 // The character positions of a plain-text edit count a line break as the two characters CR LF,
 // as the classic multi-line edit does, so selections line up with the text GetWindowText gives.
-int ToDocPos(QPlainTextEdit* e, int pos) {
-  QString t = e->toPlainText();
-  int doc = 0, count = 0;
-  while (doc < t.size() && count < pos) {
-    count += t.at(doc) == '\n' ? 2 : 1;
-    ++doc;
-  }
-  return doc;
-}
-int FromDocPos(QPlainTextEdit* e, int doc) {
-  QString t = e->toPlainText();
-  int count = 0;
-  for (int i = 0; i < doc && i < t.size(); ++i) count += t.at(i) == '\n' ? 2 : 1;
-  return count;
-}
+int ToDocPos(QPlainTextEdit* e, int pos) { return DocumentPosition(e->toPlainText(), pos); }
+int FromDocPos(QPlainTextEdit* e, int doc) { return ControlPosition(e->toPlainText(), doc); }
 }  // namespace
 
 void SetWindowText(Hwnd hwnd, const std::string& text) {

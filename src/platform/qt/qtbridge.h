@@ -89,6 +89,10 @@ QWidget* CreateRichEditWidget(QWidget* parent, const QString& text, unsigned sty
 void AttachRichEdit(QWidget* w, Hwnd h);
 bool IsRichEditWidget(const QWidget* w);
 bool RichEditMuted(const QWidget* w);  // a change the editor's marks made, not its text
+// Positions in a multi-line editor's text: the control's count (a line break is CR LF, two)
+// and the document's (a line break is one character).
+int DocumentPosition(const QString& text, int controlPos);
+int ControlPosition(const QString& text, int documentPos);
 
 // Tests: one step of the user-action player and the stall guard (called from every loop step).
 void UiTestTick();

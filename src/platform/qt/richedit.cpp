@@ -111,12 +111,18 @@ RichTextWidget* Rich(Hwnd h) {
   return r ? dynamic_cast<RichTextWidget*>(r->widget.data()) : nullptr;
 }
 
-int FromDoc(const QString& t, int doc) {
+int FromDoc(const QString& t, int doc) { return ControlPosition(t, doc); }
+int ToDoc(const QString& t, int pos) { return DocumentPosition(t, pos); }
+
+}  // namespace
+
+int ControlPosition(const QString& t, int doc) {
   int count = 0;
   for (int i = 0; i < doc && i < t.size(); ++i) count += t.at(i) == '\n' ? 2 : 1;
   return count;
 }
-int ToDoc(const QString& t, int pos) {
+
+int DocumentPosition(const QString& t, int pos) {
   int doc = 0, count = 0;
   while (doc < t.size() && count < pos) {
     count += t.at(doc) == '\n' ? 2 : 1;
@@ -124,8 +130,6 @@ int ToDoc(const QString& t, int pos) {
   }
   return doc;
 }
-
-}  // namespace
 
 QWidget* CreateRichEditWidget(QWidget* parent, const QString& text, unsigned style) {
   auto* e = new RichTextWidget(parent);

@@ -124,11 +124,7 @@ void MouseAt(QWidget* w, QPoint p, Qt::MouseButton b, bool twice) {
 // The middle of the character at pos (CR LF counted as two) in an editor's viewport.
 QPoint CharPoint(QPlainTextEdit* e, int pos) {
   QString t = e->toPlainText();
-  int doc = 0, count = 0;
-  while (doc < t.size() && count < pos) {
-    count += t.at(doc) == '\n' ? 2 : 1;
-    ++doc;
-  }
+  int doc = DocumentPosition(t, pos);
   QTextCursor c(e->document());
   c.setPosition(doc);
   QRect left = e->cursorRect(c);
