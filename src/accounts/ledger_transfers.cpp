@@ -63,8 +63,8 @@ void SelectLedgerEntry(std::string& kind, int cards) {
   }
   SortRowsCollated(rows, true, 1);
   std::string header = "Date" + (k == 'u' ? F + "To Supplier" : "") + F + "Amount" + F + "Notes";
-  std::string spec = std::string("65C") + (k == 'u' ? ",150" : "") + ",60R,250";
-  int chosen = PickFromList("Select Ledger Entry", header, rows, spec, PickerPlain, 0);
+  std::string columns = std::string("65C") + (k == 'u' ? ",150" : "") + ",60R,250";
+  int chosen = PickFromList("Select Ledger Entry", header, rows, columns, PickerPlain, 0);
   if (chosen <= 0 || chosen >= static_cast<int>(rows.size())) {
     kind.clear();
     return;

@@ -54,7 +54,7 @@ int CheckDuplicateClient(const std::string& key) {
                    "Clients with this name already exist at the addresses below ...   Add new Client anyway?", 20, 10,
                    300, DialogLineHeight);
   std::string header = std::string("Street") + FieldSeparator + "Suburb" + FieldSeparator + "State" + FieldSeparator + "Postcode";
-  SetListColumnSpec(dlg, "200,100,100,80");
+  SetListColumns(dlg, "200,100,100,80");
   AddHeaderLabel(dlg, 101, header, 15, 30, wd - 20);
   std::vector<std::string> items(1);
   items.insert(items.end(), rows.begin(), rows.end());
@@ -84,7 +84,7 @@ int CheckDuplicateClient(const std::string& key) {
       EditClient(file, ClientEditView);
     }
   }
-  ForgetListColumnSpec(dlg);
+  ForgetListColumns(dlg);
   plat::DestroyWindow(dlg);
   EndHandMadeModal(owner);
   return result;

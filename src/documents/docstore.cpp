@@ -28,8 +28,6 @@ bool FieldTwoIs(const std::string& record, const std::string& value) {
   return e == record.size() || record[e] == FieldSeparator || record[e] == SegmentSeparator;
 }
 
-bool IsVehicleRecord(const std::string& r) { return !r.empty() && (r[0] == 'r' || r[0] == 'R'); }
-
 // A stored line's record as far as the scans below need it: its kind letter and whether its
 // field 2 is the number, read from its first bytes; only when those do not hold field 2 to its
 // end is the whole record unscrambled. Big client files are read this way without unscrambling

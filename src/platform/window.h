@@ -92,14 +92,14 @@ struct MinMaxInfo {
 
 // ---- Top-level windows with a procedure (the main window, the modeless tool windows) ----
 
-struct WindowSpec {
+struct WindowLayout {
   std::string title;
   WndProc proc = nullptr;
   int x = 0, y = 0, width = 640, height = 480;  // pixels, the frame of the window manager left out
   Hwnd owner = 0;                              // 0: a free top-level window
 };
 // Creates the window hidden and sends it WM_CREATE; 0 on failure (a null procedure).
-Hwnd CreateProcWindow(const WindowSpec& spec);
+Hwnd CreateProcWindow(const WindowLayout& layout);
 // The default processing of a message (WM_CLOSE destroys the window, the rest does nothing).
 LResult DefWindowProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam);
 // Calls a saved procedure (the class procedure of a subclassed control, or any other).
@@ -131,7 +131,7 @@ void SetWindowText(Hwnd hwnd, const std::string& text);
 std::string GetWindowText(Hwnd hwnd);
 
 // Placement: the rectangle of the restored window (also while it is maximised or minimised), of
-// the same kind that WindowSpec and SetWindowRect take, so that it round-trips: it leaves out the
+// the same kind that WindowLayout and SetWindowRect take, so that it round-trips: it leaves out the
 // frame of the window manager, which the window sits inside. Then the client size, the work area.
 Rect GetWindowRect(Hwnd hwnd);
 void SetWindowRect(Hwnd hwnd, const Rect& r);

@@ -14,6 +14,8 @@
 #include "clients/vehiclehistory.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
+#include "documents/kits.h"
+#include "documents/textentries.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
@@ -66,6 +68,13 @@ const Binding kBindings[] = {
      }},
     {"LoadPartByCode", [](const Args&) { LoadPartByCode(); }},
     {"LoadPartByModel", [](const Args&) { LoadPartByModel(); }},
+    {"EditTextEntry", [](const Args& a) {
+       auto at = [&](size_t i) { return i < a.size() ? a[i] : std::string(); };
+       EditTextEntry(at(0), at(1), at(2), at(3));
+     }},
+    {"LoadTextEntryByCode", [](const Args&) { LoadTextEntryByCode(); }},
+    {"LoadTextEntryByModel", [](const Args&) { LoadTextEntryByModel(); }},
+    {"LoadKit", [](const Args& a) { LoadKit(a.empty() ? "" : a[0]); }},
     {"NewLedgerCategory", [](const Args&) { NewLedgerCategory(); }},
     {"EditLedgerCategory", [](const Args&) { EditLedgerCategory(); }},
     {"DeleteLedgerCategory", [](const Args&) { DeleteLedgerCategory(); }},

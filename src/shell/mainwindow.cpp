@@ -384,14 +384,14 @@ int CreateMainWindow() {
   if (!g_menu) return 3;
   RefreshMenuState(g_menu);
 
-  WindowSpec spec;
-  spec.title = ProductName;
-  spec.proc = MainWindowProc;
-  spec.x = placement.x;
-  spec.y = placement.y;
-  spec.width = placement.width;
-  spec.height = placement.height;
-  Hwnd hwnd = CreateProcWindow(spec);
+  WindowLayout layout;
+  layout.title = ProductName;
+  layout.proc = MainWindowProc;
+  layout.x = placement.x;
+  layout.y = placement.y;
+  layout.width = placement.width;
+  layout.height = placement.height;
+  Hwnd hwnd = CreateProcWindow(layout);
   if (!hwnd) return 3;
   SetWindowMenu(hwnd, g_menu);
   SetMainWindowHandle(hwnd);

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/tax.h"
 #include "documents/catalogue.h"
+#include "documents/kits.h"
 #include "shell/calculator.h"
 #include "platform/files.h"
 
@@ -100,8 +101,10 @@ int PartsHaveNone(const std::string& kind) {
 
 int KitsHaveNone(const std::string& kind) {
   if (kind.empty()) return NoRecord("Kit.wsd", [](const std::string& r) { return !r.empty(); });
+  // A kit for every vehicle is stored with an empty model (older files hold "p"): neither is a
+  // model kit, so Load Kit / Model is offered only when the chooser has a model kit to show.
   if (kind == "m")
-    return NoRecord("Kit.wsd", [](const std::string& r) { return !r.empty() && GetField(r, 1) != "p"; });
+    return NoRecord("Kit.wsd", [](const std::string& r) { return !r.empty() && !IsAllModelKit(GetField(r, 1)); });
   return 1;
 }
 

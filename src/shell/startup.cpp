@@ -65,7 +65,7 @@ void ChooseScratchFile() { TempFileName = ChooseTempFileName(); }
 
 int ClaimOneCopy() {
   if (plat::ClaimSingleInstance(InstanceName) == 0) return 0;
-  // The name drawn in step 3 was reserved by creating the file; this copy never uses it.
+  // The scratch name was reserved by creating the file; this copy never uses it.
   if (!TempFileName.empty()) plat::DeleteFile(TempFileName);
   return 1;
 }
@@ -106,41 +106,41 @@ void CloseConversionTableWindow() { CallIfBuilt("CloseConversionTable", {}); }
 void MonthlySnapshotAtExit() { CallIfBuilt("AutoBackupSnapshot", {}); }
 
 void StartOfDayChecks() {
-  // 13. The data version: first run, conversions, index rebuild, version messages.
+  // The data version: first run, conversions, index rebuild, version messages.
   CheckDataVersion();
-  // 14. The obsolete creditor file joins the ledger.
+  // The obsolete creditor file joins the ledger.
   MergeCreditorFile();
-  // 15. The spelling engine's settings file.
+  // The spelling engine's settings file.
   SetSpellingSettingsFile();
-  // 16. The reminders due today.
+  // The reminders due today.
   ShowRemindersDue();
 }
 
 int StartUpToMainWindow(bool claimOneCopy) {
-  // 4. The one-time clean-up of the derived pick lists.
+  // The one-time clean-up of the derived pick lists.
   OneTimePickListCleanup();
-  // 5. One copy per computer: a later copy brings the first forward and ends.
+  // One copy per computer: a later copy brings the first forward and ends.
   if (claimOneCopy && ClaimOneCopy() != 0) return 0;  // the normal end of a second copy
-  // 6. Scratch files and the in-use list left by earlier runs.
+  // Scratch files and the in-use list left by earlier runs.
   DeleteLeftovers();
-  // 7. Labels and metrics.
+  // Labels and metrics.
   LoadLabelsAndMetrics();
-  // 9. Derived files (8, the placement, is read with the window).
+  // Derived files (the placement is read with the window, which comes after them).
   BuildDerivedFiles();
-  // 8, 10, 11. Placement, menu and window.
+  // Placement, menu and window.
   if (int failed = CreateMainWindow()) return failed;
-  // 12. Printer, show and paint.
+  // Printer, show and paint.
   ShowMainWindowAtStart();
   return MainWindowShown;
 }
 
 int ShutDown() {
-  // 18. The modeless Conversion Table goes with the main window.
+  // The modeless Conversion Table goes with the main window.
   CloseConversionTableWindow();
-  // 19. The date timer stopped with the message loop (RunMainMessageLoop).
-  // 20. The monthly snapshot.
+  // (The date timer stopped with the message loop, in RunMainMessageLoop.)
+  // The monthly snapshot.
   MonthlySnapshotAtExit();
-  // 21. Back to the directory the program was started in.
+  // Back to the directory the program was started in.
   if (!TempFileName.empty()) plat::DeleteFile(TempFileName);
   plat::ReleaseSingleInstance();
   if (!StartDirectory.empty()) plat::SetCurrentDirectory(StartDirectory);
@@ -150,21 +150,21 @@ int ShutDown() {
 int ProgramMain(int argc, char** argv) {
   // The hooks by which the lower libraries reach the message box and the features above them.
   InstallHooks();
-  // 1. The version request.
+  // The version request.
   if (AnswerVersionRequest(argc, argv)) return 0;
-  // 2. The data directory.
+  // The data directory.
   if (SettleDataDirectory(plat::ProgramDirectory()) != 0) return 1;
-  // 3. The scratch file.
+  // The scratch file.
   ChooseScratchFile();
-  // 4 to 12.
+  // From the one-time clean-up to the main window shown.
   int code = StartUpToMainWindow();
   if (code != MainWindowShown) {
     if (!TempFileName.empty()) plat::DeleteFile(TempFileName);
     return code;
   }
-  // 13 to 16.
+  // The start-of-day checks.
   StartOfDayChecks();
-  // 17. The message loop, until the close sequence posts the quit request (a loop without a
+  // The message loop, until the close sequence posts the quit request (a loop without a
   // window would never end).
   if (plat::MainWindowHandle()) RunMainMessageLoop();
   return ShutDown();

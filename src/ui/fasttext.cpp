@@ -71,25 +71,24 @@ int SaveFastText(const std::string& code, const std::string& text) {
   // A bare line feed or carriage return would end the record's line.
   std::replace(stored.begin(), stored.end(), '\r', FieldSeparator);
   std::replace(stored.begin(), stored.end(), '\n', FieldSeparator);
-  int in = 0, out = 0;
-  if (OpenRewrite(FastTextFile, false, in, out)) return 1;
-  int written = 0;
-  std::string record;
-  while (in && DataFileHasMore(in)) {
-    ReadRecord(in, record);
-    if (record.empty() || !TextsDiffer(CodeOf(record), code)) continue;
-    WriteRecord(out, record);
-    ++written;
-  }
-  CloseDataFile(in);
-  if (!stored.empty()) {
-    WriteRecord(out, Upper(code) + SegmentSeparator + stored);
-    ++written;
-  }
-  CloseDataFile(out);
-  if (CommitTempFile(FastTextFile) != 0) return 1;
-  if (written == 0) plat::DeleteFile(plat::ResolveName(FastTextFile));
-  return 0;
+  // Another workstation's save in between is read again and kept.
+  int r = RewriteDataFile(FastTextFile, false, [&](int in, int out) {
+    int written = 0;
+    std::string record;
+    while (in && DataFileHasMore(in)) {
+      ReadRecord(in, record);
+      if (record.empty() || !TextsDiffer(CodeOf(record), code)) continue;
+      WriteRecord(out, record);
+      ++written;
+    }
+    if (!stored.empty()) {
+      WriteRecord(out, Upper(code) + SegmentSeparator + stored);
+      ++written;
+    }
+    if (written > 0) return CommitCopy;
+    return in ? DeleteTarget : NothingToChange;
+  });
+  return r == RewriteDone || r == RewriteAbandoned ? 0 : 1;
 }
 
 int FastTextSaveDialog(std::string& code, const std::string& text) {
@@ -146,7 +145,7 @@ void FastTextView(std::string& code) {
   plat::Hwnd owner = plat::GetActiveWindow();
   if (owner) plat::EnableWindow(owner, false);
   plat::Hwnd dlg = plat::CreateDialog("FastText View", W + 10, H + 10, ListDialogCallback, owner);
-  SetListColumnSpec(dlg, "100,400");
+  SetListColumns(dlg, "100,400");
   AddHeaderLabel(dlg, 101, "Code\x86" "FastText", 15, 10, W - 20);
   plat::Hwnd list = AddOwnerDrawList(dlg, 102, items, 15, DialogLineHeight + 10, W - 20, 20);
   plat::AddControl(dlg, plat::CtlDefButton, 114, "&New", 15, H - 2 * ButtonHeight - 5, ButtonWidth, ButtonHeight);
@@ -201,6 +200,6 @@ void FastTextView(std::string& code) {
   }
   code = chosen;
   plat::DestroyWindow(dlg);
-  ForgetListColumnSpec(dlg);
+  ForgetListColumns(dlg);
   EndHandMadeModal(owner);
 }

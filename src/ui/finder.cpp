@@ -143,7 +143,7 @@ int FindRecord(const std::string& kind, std::string& files, std::string& keys, c
                      ButtonHeight);
   plat::AddControl(dlg, plat::CtlDefButton, 1, "OK", w - 2 * ButtonPitch, by, ButtonWidth, ButtonHeight);
   plat::AddControl(dlg, plat::CtlButton, 2, "Cancel", w - ButtonPitch, by, ButtonWidth, ButtonHeight);
-  SetListColumnSpec(dlg, "");
+  SetListColumns(dlg, "");
   plat::ShowDialog(dlg);
 
   int currentKey = 0;
@@ -163,7 +163,7 @@ int FindRecord(const std::string& kind, std::string& files, std::string& keys, c
     std::string captions, widths;
     if (chosen != nullptr && QueryIndex(kind, chosen->key, rows, captions, widths) > 0) {
       SetHeaderLabelText(header, captions);
-      SetListColumnSpec(dlg, widths);
+      SetListColumns(dlg, widths);
       plat::ShowWindow(list, false);
       FillListRows(list, rows);
       plat::ShowWindow(list, true);
@@ -230,7 +230,7 @@ int FindRecord(const std::string& kind, std::string& files, std::string& keys, c
     keys.clear();
   }
   FinderRuns().erase(dlg);
-  ForgetListColumnSpec(dlg);
+  ForgetListColumns(dlg);
   plat::DestroyWindow(dlg);
   EndHandMadeModal(owner);
 

@@ -41,7 +41,7 @@ struct FinderKeyButton {
 };
 // The radio buttons offered for a kind, given the kinds that "Index" holds (IndexKindsPresent).
 std::vector<FinderKeyButton> FinderKeyButtons(const std::string& kind, const std::string& present);
-// The starting radio id (step 2 of the finder): keys is the keys argument on entry.
+// The radio id the finder starts on: keys is the keys argument on entry.
 int FinderStartKey(const std::string& kind, const std::string& keys, int lastName, const std::string& present);
 
 // The finder's dialog procedure: button and radio clicks and a double click (as OK) go to the

@@ -38,7 +38,7 @@ std::string DisplayPart(const std::string& text) {
 }
 
 // Row prefixes and the parts-list exchange; returns the display fields (1-based).
-void PrepareRow(const std::string& text, const ColumnSpec& cs, unsigned int& rowColour, FieldArray& fields) {
+void PrepareRow(const std::string& text, const ColumnLayout& cs, unsigned int& rowColour, FieldArray& fields) {
   std::string display = DisplayPart(text);
   if (!display.empty() && display[0] == '~') {
     rowColour = ListRedText;
@@ -95,16 +95,16 @@ bool PrepareCell(std::string& cell, unsigned int& colour) {
 
 }  // namespace
 
-std::vector<std::string> SplitColumnSpec(const std::string& spec) {
+std::vector<std::string> SplitColumnLayout(const std::string& columns) {
   std::vector<std::string> items;
-  SplitOn(spec, ',', items);
+  SplitOn(columns, ',', items);
   return items;
 }
 
-ColumnSpec ParseColumnSpec(const std::string& spec) {
-  ColumnSpec cs;
-  if (spec.empty()) return cs;
-  std::vector<std::string> items = SplitColumnSpec(spec);
+ColumnLayout ParseColumnLayout(const std::string& columns) {
+  ColumnLayout cs;
+  if (columns.empty()) return cs;
+  std::vector<std::string> items = SplitColumnLayout(columns);
   cs.partsList = items.back() == "s";
   for (const std::string& item : items) {
     ListColumn col;
@@ -123,10 +123,10 @@ ColumnSpec ParseColumnSpec(const std::string& spec) {
   return cs;
 }
 
-void LayoutListRow(const std::string& text, int x, int y, const std::string& spec, unsigned int rowColour,
+void LayoutListRow(const std::string& text, int x, int y, const std::string& columns, unsigned int rowColour,
                    std::vector<ListCellPaint>& cells, ListTextFitter fit) {
   cells.clear();
-  ColumnSpec cs = ParseColumnSpec(spec);
+  ColumnLayout cs = ParseColumnLayout(columns);
   FieldArray fields;
   PrepareRow(text, cs, rowColour, fields);
   // Where each column starts; -1 for a hidden one, which takes no room.
@@ -174,9 +174,9 @@ void LayoutListRow(const std::string& text, int x, int y, const std::string& spe
   if (measure != 0) plat::ReleaseDc(measure);
 }
 
-std::vector<std::string> ListRowCellTexts(const std::string& text, const std::string& spec) {
+std::vector<std::string> ListRowCellTexts(const std::string& text, const std::string& columns) {
   std::vector<std::string> out;
-  ColumnSpec cs = ParseColumnSpec(spec);
+  ColumnLayout cs = ParseColumnLayout(columns);
   unsigned int colour = ListBlackText;
   FieldArray fields;
   PrepareRow(text, cs, colour, fields);
@@ -207,10 +207,10 @@ void SortRowsCollated(std::vector<std::string>& rows, bool descending, size_t fi
   });
 }
 
-void DrawListRow(plat::Dc dc, const std::string& text, int x, int y, const std::string& spec) {
+void DrawListRow(plat::Dc dc, const std::string& text, int x, int y, const std::string& columns) {
   plat::Color rowColour = plat::GetTextColor(dc);
   std::vector<ListCellPaint> cells;
-  LayoutListRow(text, x, y, spec, rowColour, cells);
+  LayoutListRow(text, x, y, columns, rowColour, cells);
   plat::Color current = rowColour;
   for (const ListCellPaint& cell : cells) {
     if (cell.colour != current) {
@@ -227,7 +227,7 @@ void DrawListRow(plat::Dc dc, const std::string& text, int x, int y, const std::
 }
 
 namespace {
-std::map<plat::Hwnd, std::string>& SpecTable() {
+std::map<plat::Hwnd, std::string>& ColumnsTable() {
   static std::map<plat::Hwnd, std::string> table;
   return table;
 }
@@ -238,7 +238,7 @@ std::map<plat::Hwnd, std::string>& HeaderTable() {
 }
 }  // namespace
 
-void SetListColumnSpec(plat::Hwnd dlg, const std::string& spec) { SpecTable()[dlg] = spec; }
+void SetListColumns(plat::Hwnd dlg, const std::string& columns) { ColumnsTable()[dlg] = columns; }
 
 void SetHeaderLabelText(plat::Hwnd header, const std::string& text) {
   HeaderTable()[header] = text;
@@ -250,19 +250,19 @@ std::string HeaderLabelText(plat::Hwnd header) {
   return it == HeaderTable().end() ? plat::GetWindowText(header) : it->second;
 }
 
-std::string ListColumnSpec(plat::Hwnd dlg) {
-  auto it = SpecTable().find(dlg);
-  return it == SpecTable().end() ? std::string() : it->second;
+std::string ListColumns(plat::Hwnd dlg) {
+  auto it = ColumnsTable().find(dlg);
+  return it == ColumnsTable().end() ? std::string() : it->second;
 }
 
-void ForgetListColumnSpec(plat::Hwnd dlg) {
-  SpecTable().erase(dlg);
+void ForgetListColumns(plat::Hwnd dlg) {
+  ColumnsTable().erase(dlg);
   for (plat::Hwnd control : plat::DialogControls(dlg)) HeaderTable().erase(control);
 }
 
 int DrawListItem(const plat::DrawItemInfo& item) {
   plat::Hwnd dlg = plat::GetParentDialog(item.control);
-  std::string spec = ListColumnSpec(dlg);
+  std::string columns = ListColumns(dlg);
   bool header = plat::GetControlKind(item.control) == plat::CtlOwnerStatic;
   std::string text;
   if (header) {
@@ -278,7 +278,7 @@ int DrawListItem(const plat::DrawItemInfo& item) {
   plat::FillRect(item.dc, item.rect, ListRowBackground(item.itemId, item.selected, header));
   plat::SetBackgroundMode(item.dc, true);
   plat::SetTextColor(item.dc, header ? ListHeaderText : ListBlackText);
-  DrawListRow(item.dc, text, item.rect.left + 5, item.rect.top + (header ? 1 : 2), spec);
+  DrawListRow(item.dc, text, item.rect.left + 5, item.rect.top + (header ? 1 : 2), columns);
   if (item.focused && !header) plat::DrawFocusRect(item.dc, item.rect);
   return 1;
 }

@@ -31,14 +31,14 @@ struct ListColumn {
   bool hidden = false;
 };
 
-struct ColumnSpec {
+struct ColumnLayout {
   std::vector<ListColumn> columns;  // one per item, in order (the "s" item included, width 0)
   bool partsList = false;           // the last item is "s"
 };
 
-ColumnSpec ParseColumnSpec(const std::string& spec);
+ColumnLayout ParseColumnLayout(const std::string& columns);
 // The layout items as texts, in order ("65C", "", "s", ...).
-std::vector<std::string> SplitColumnSpec(const std::string& spec);
+std::vector<std::string> SplitColumnLayout(const std::string& columns);
 
 // One cell as the painter places it.
 struct ListCellPaint {
@@ -55,11 +55,11 @@ using ListTextFitter = std::string& (*)(std::string& text, int maxWidth);
 
 // Computes where and how DrawListRow paints the row: rowColour is the text colour of the row
 // (black for list rows, blue for the header); fit shortens cells (nullptr: CutTextWithEllipsis).
-void LayoutListRow(const std::string& text, int x, int y, const std::string& spec, unsigned int rowColour,
+void LayoutListRow(const std::string& text, int x, int y, const std::string& columns, unsigned int rowColour,
                    std::vector<ListCellPaint>& cells, ListTextFitter fit = nullptr);
 
 // The cell texts as shown, unshortened (the type-ahead of the pickers searches the first one).
-std::vector<std::string> ListRowCellTexts(const std::string& text, const std::string& spec);
+std::vector<std::string> ListRowCellTexts(const std::string& text, const std::string& columns);
 
 // Background and text colour of an owner-drawn item: row is zero-based; header for the label.
 unsigned int ListRowBackground(int row, bool selected, bool header);
@@ -72,16 +72,16 @@ void SortRowsCollated(std::vector<std::string>& rows, bool descending, size_t fi
 
 // Paints the row's cells on dc with the text's top at y; the context's text colour is the row
 // colour (cells may paint red or black) and is restored afterwards.
-void DrawListRow(plat::Dc dc, const std::string& text, int x, int y, const std::string& spec);
+void DrawListRow(plat::Dc dc, const std::string& text, int x, int y, const std::string& columns);
 // Paints one owner-draw request of a list dialog: a list row or the header label (an owner-drawn
 // static), with the column layout of the control's dialog. Returns 1 (painted).
 int DrawListItem(const plat::DrawItemInfo& item);
 
 // The column layout of a dialog, where DrawListItem finds it. Kept until the dialog is
-// released with ForgetListColumnSpec (or for the process when never released).
-void SetListColumnSpec(plat::Hwnd dlg, const std::string& spec);
-std::string ListColumnSpec(plat::Hwnd dlg);
-void ForgetListColumnSpec(plat::Hwnd dlg);
+// released with ForgetListColumns (or for the process when never released).
+void SetListColumns(plat::Hwnd dlg, const std::string& columns);
+std::string ListColumns(plat::Hwnd dlg);
+void ForgetListColumns(plat::Hwnd dlg);
 
 // The header label's captions. The label is an owner-drawn static, which keeps no text of its
 // own: set and read its captions here (DrawListItem paints them).

@@ -31,14 +31,14 @@ bool LetterButton(char letter, MessageButton& b) {
 
 MessageLayout ComputeMessageLayout(const std::string& text, const std::string& buttons) {
   MessageLayout m;
-  std::string spec = buttons.empty() ? "O" : buttons;
-  size_t comma = spec.find(',');
-  std::string letters = spec.substr(0, comma);
+  std::string choice = buttons.empty() ? "O" : buttons;
+  size_t comma = choice.find(',');
+  std::string letters = choice.substr(0, comma);
   std::vector<MessageButton> extras, lettered;
   if (comma != std::string::npos) {
     int id = 100;
     std::vector<std::string> captions;
-    SplitOn(spec.substr(comma + 1), ',', captions);
+    SplitOn(choice.substr(comma + 1), ',', captions);
     for (const std::string& caption : captions) extras.push_back({id++, caption, false});
   }
   int defaultIndex = -1;

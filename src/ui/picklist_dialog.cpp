@@ -50,7 +50,7 @@ int TimesPoint65(int x) {
 
 }  // namespace
 
-PickerLayout ComputePickerLayout(const std::string& header, int itemCount, const std::string& spec, int mode,
+PickerLayout ComputePickerLayout(const std::string& header, int itemCount, const std::string& columns, int mode,
                                  int dialogLineHeight, bool largeDialogs) {
   PickerLayout l;
   l.tall = largeDialogs && itemCount > 20;
@@ -65,7 +65,7 @@ PickerLayout ComputePickerLayout(const std::string& header, int itemCount, const
     l.height -= dialogLineHeight;
     l.listTop -= dialogLineHeight;
   }
-  ColumnSpec cs = ParseColumnSpec(spec);
+  ColumnLayout cs = ParseColumnLayout(columns);
   int sum = 0;
   for (const ListColumn& c : cs.columns) {
     sum += c.width;
@@ -78,7 +78,7 @@ PickerLayout ComputePickerLayout(const std::string& header, int itemCount, const
   return l;
 }
 
-int PickerFindRow(const std::vector<std::string>& rows, const std::string& spec, const std::string& search,
+int PickerFindRow(const std::vector<std::string>& rows, const std::string& columns, const std::string& search,
                   int start) {
   if (rows.empty()) return -1;
   std::string s = SearchFold(search);
@@ -93,7 +93,7 @@ int PickerFindRow(const std::vector<std::string>& rows, const std::string& spec,
   if (start < 0 || start >= n) start = 0;
   for (int step = 0; step < n; step++) {
     int i = (start + step) % n;
-    std::vector<std::string> cells = ListRowCellTexts(rows[i], spec);
+    std::vector<std::string> cells = ListRowCellTexts(rows[i], columns);
     std::string col = SearchFold(cells.empty() ? std::string() : cells[0]);
     if (col.compare(0, prefix.size(), prefix) != 0) continue;
     if (!inner.empty() && col.find(inner) == std::string::npos) continue;
@@ -102,16 +102,16 @@ int PickerFindRow(const std::vector<std::string>& rows, const std::string& spec,
   return -1;
 }
 
-void PickerSortByColumn(std::string& header, std::string& spec, std::vector<std::string>& rows, int k) {
+void PickerSortByColumn(std::string& header, std::string& columns, std::vector<std::string>& rows, int k) {
   if (k <= 1) return;  // already in front: the order stays
   std::vector<std::string> parts;
   {
     SplitOn(header, FieldSeparator, parts);
     MoveToFront(parts, k - 1);
     header = JoinOn(parts, FieldSeparator);
-    SplitOn(spec, ',', parts);
+    SplitOn(columns, ',', parts);
     MoveToFront(parts, k - 1);
-    spec = JoinOn(parts, ',');
+    columns = JoinOn(parts, ',');
     for (std::string& row : rows) {
       size_t end = row.find(SegmentSeparator);
       std::string key = end == std::string::npos ? row : row.substr(0, end);
@@ -124,12 +124,12 @@ void PickerSortByColumn(std::string& header, std::string& spec, std::vector<std:
   SortRowsCollated(rows, false);
 }
 
-void PickerApplyRememberedSort(std::string& header, std::string& spec, std::vector<std::string>& rows) {
+void PickerApplyRememberedSort(std::string& header, std::string& columns, std::vector<std::string>& rows) {
   std::vector<std::string> captions;
   SplitOn(header, FieldSeparator, captions);
   for (size_t i = 0; i < captions.size(); i++) {
     if (PickerSortColumn.empty() || captions[i] != PickerSortColumn) continue;
-    if (i > 0) PickerSortByColumn(header, spec, rows, static_cast<int>(i) + 1);
+    if (i > 0) PickerSortByColumn(header, columns, rows, static_cast<int>(i) + 1);
     return;
   }
   SortRowsCollated(rows, false);
@@ -144,7 +144,7 @@ enum PickerIds { SearchBoxId = 101, HeaderId = 102, ListId = 103, SortComboId = 
 constexpr int ResortCode = 10000 + SortComboId;  // a code no button uses
 
 struct PickerRun {
-  std::string header, spec;
+  std::string header, columns;
   std::vector<std::string> rows;  // as the list holds them (0-based)
 };
 std::map<plat::Hwnd, PickerRun*>& PickerRuns() {
@@ -156,7 +156,7 @@ void SearchList(plat::Hwnd dlg, PickerRun& run, bool next) {
   plat::Hwnd list = plat::GetDlgItem(dlg, ListId);
   int start = 0;
   if (next) start = plat::ListGetCurSel(list) + 1;
-  int row = PickerFindRow(run.rows, run.spec, plat::GetDlgItemText(dlg, SearchBoxId), start);
+  int row = PickerFindRow(run.rows, run.columns, plat::GetDlgItemText(dlg, SearchBoxId), start);
   if (row < 0) return;
   plat::ListSetTopIndex(list, row);
   plat::ListSetCurSel(list, row);
@@ -191,17 +191,17 @@ std::intptr_t ListPickerCallback(plat::Hwnd hwnd, unsigned msg, plat::WParam wPa
 }
 
 int PickFromList(const std::string& title, const std::string& header, std::vector<std::string>& items,
-                 const std::string& spec, int mode, int sortable) {
+                 const std::string& columns, int mode, int sortable) {
   if (items.size() < 2 || items[1].empty()) return 0;
   int n = static_cast<int>(items.size()) - 1;
-  PickerLayout l = ComputePickerLayout(header, n, spec, mode, DialogLineHeight, ReadSetting("/scr") == "x");
+  PickerLayout l = ComputePickerLayout(header, n, columns, mode, DialogLineHeight, ReadSetting("/scr") == "x");
   bool search = mode > 0;
   bool sorting = sortable == 1 && !header.empty();
   int w = l.width;
 
   PickerRun run;
   run.header = header;
-  run.spec = spec;
+  run.columns = columns;
   if (sorting) {
     for (int i = 1; i <= n; i++) {
       size_t end = items[i].find(SegmentSeparator);
@@ -213,7 +213,7 @@ int PickFromList(const std::string& title, const std::string& header, std::vecto
   plat::EnableWindow(owner, false);
   plat::Hwnd dlg = plat::CreateDialog(title, w + 30, l.height, ListPickerCallback, owner);
   PickerRuns()[dlg] = &run;
-  SetListColumnSpec(dlg, spec);
+  SetListColumns(dlg, columns);
 
   if (search) {
     plat::AddControl(dlg, plat::CtlStatic, -1, "Type initial letters to search   (F12 for next match)", 15, 15, w,
@@ -245,13 +245,13 @@ int PickFromList(const std::string& title, const std::string& header, std::vecto
   run.rows.assign(items.begin() + 1, items.end());
   auto refill = [&]() {
     SetHeaderLabelText(plat::GetDlgItem(dlg, HeaderId), run.header);
-    SetListColumnSpec(dlg, run.spec);
+    SetListColumns(dlg, run.columns);
     plat::ShowWindow(list, false);
     FillListRows(list, run.rows);
     plat::ShowWindow(list, true);
   };
   if (sorting) {
-    PickerApplyRememberedSort(run.header, run.spec, run.rows);
+    PickerApplyRememberedSort(run.header, run.columns, run.rows);
     refill();
   }
   plat::ShowDialog(dlg);
@@ -269,7 +269,7 @@ int PickFromList(const std::string& title, const std::string& header, std::vecto
       SplitOn(run.header, FieldSeparator, captions);
       for (size_t i = 1; i < captions.size(); i++) {
         if (captions[i] != chosen) continue;
-        PickerSortByColumn(run.header, run.spec, run.rows, static_cast<int>(i) + 1);
+        PickerSortByColumn(run.header, run.columns, run.rows, static_cast<int>(i) + 1);
         refill();
         break;
       }
@@ -292,7 +292,7 @@ int PickFromList(const std::string& title, const std::string& header, std::vecto
     }
   }
   PickerRuns().erase(dlg);
-  ForgetListColumnSpec(dlg);
+  ForgetListColumns(dlg);
   plat::DestroyWindow(dlg);
   EndHandMadeModal(owner);
 

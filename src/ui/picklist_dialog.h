@@ -24,9 +24,9 @@ enum PickerMode {
 // Returns the chosen row's number (1-based); 0 on Cancel, Escape, OK without a selection or no
 // items; -1 for "&New Part" / "&New Letter" (id 110); -2 for "&Show All" (id 111).
 int PickFromList(const std::string& title, const std::string& header, std::vector<std::string>& items,
-                 const std::string& spec, int mode, int sortable);
+                 const std::string& columns, int mode, int sortable);
 
-// Sizes of the picker in dialog units (steps 2 to 4 of its layout).
+// Sizes of the picker in dialog units: its height class, list box and buttons.
 struct PickerLayout {
   bool tall = false;  // 30 rows
   int rows = 20;
@@ -34,21 +34,21 @@ struct PickerLayout {
   int listTop = 0;
   int width = 0;  // W; the dialog is W + 30 wide
 };
-PickerLayout ComputePickerLayout(const std::string& header, int itemCount, const std::string& spec, int mode,
+PickerLayout ComputePickerLayout(const std::string& header, int itemCount, const std::string& columns, int mode,
                                  int dialogLineHeight, bool largeDialogs);
 
 // The picker's search: blanks removed and upper-cased, "prefix*inner"; from row start (0-based),
 // wrapping once through all rows, the first row whose first shown column begins with the prefix
 // and contains the inner text. Returns the row or -1. An empty text gives row 0.
-int PickerFindRow(const std::vector<std::string>& rows, const std::string& spec, const std::string& search,
+int PickerFindRow(const std::vector<std::string>& rows, const std::string& columns, const std::string& search,
                   int start);
 
 // Sorting a sortable picker. rows carry the working key (a copy of the display part + 0x87).
-// Moves caption k (1-based), spec item k and display field k of every row to the front, then
+// Moves caption k (1-based), column item k and display field k of every row to the front, then
 // sorts the rows under ProgramCollation.
-void PickerSortByColumn(std::string& header, std::string& spec, std::vector<std::string>& rows, int k);
+void PickerSortByColumn(std::string& header, std::string& columns, std::vector<std::string>& rows, int k);
 // The sort at opening, by PickerSortColumn (which becomes "" when it is none of the captions).
-void PickerApplyRememberedSort(std::string& header, std::string& spec, std::vector<std::string>& rows);
+void PickerApplyRememberedSort(std::string& header, std::string& columns, std::vector<std::string>& rows);
 
 // The picker's dialog procedure: OK, Cancel, the extra buttons and a double click end the loop
 // through the command queue; search-box changes and F12 search; the sort choice asks for a re-sort.

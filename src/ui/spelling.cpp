@@ -152,15 +152,13 @@ SpellOptions GetSpellOptions() {
 void SetSpellOptions(const SpellOptions& options) {
   g_options = options;
   g_optionsRead = true;
-  int out = OpenDataFileForWrite(TempFileName);
-  if (out) {
+  RewriteDataFile(g_iniFile, false, [&](int, int out) {
     WriteTextLine(out, "[Options]");
     WriteTextLine(out, std::string("IgnoreCapitals=") + (options.ignoreCapitals ? "1" : "0"));
     WriteTextLine(out, std::string("IgnoreDigits=") + (options.ignoreWithDigits ? "1" : "0"));
     WriteTextLine(out, std::string("IgnoreMixedCase=") + (options.ignoreMixedCase ? "1" : "0"));
-    CloseDataFile(out);
-    CommitTempFile(g_iniFile);
-  }
+    return CommitCopy;
+  });
   VerdictsChanged();
 }
 

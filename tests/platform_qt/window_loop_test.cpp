@@ -69,12 +69,12 @@ class WindowLoop : public UiTest {};
 
 TEST_F(WindowLoop, TimersPaintingQuitAndClose) {
   g_log = Log{};
-  plat::WindowSpec spec;
-  spec.title = "Brenvale";
-  spec.proc = MainProc;
-  spec.width = 400;
-  spec.height = 300;
-  plat::Hwnd h = plat::CreateProcWindow(spec);
+  plat::WindowLayout layout;
+  layout.title = "Brenvale";
+  layout.proc = MainProc;
+  layout.width = 400;
+  layout.height = 300;
+  plat::Hwnd h = plat::CreateProcWindow(layout);
   ASSERT_NE(h, 0);
   ASSERT_FALSE(g_log.msgs.empty());
   EXPECT_EQ(g_log.msgs.front(), plat::WM_CREATE);

@@ -80,7 +80,7 @@ TEST_F(HooksTest, ThePrinterChoiceRepaintsTheStatusStrip) {
   g_mainProc = plat::SetWindowProc(hwnd, CountPaints);
   // The dialog is run from another window in front: when it closes, that window becomes active
   // again and the main window, not reactivated, is painted only when someone asks for it.
-  plat::WindowSpec other;
+  plat::WindowLayout other;
   other.title = "Other";
   other.proc = plat::DefWindowProc;
   front = plat::CreateProcWindow(other);

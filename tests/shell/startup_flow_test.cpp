@@ -270,7 +270,7 @@ TEST_F(StartupFlowTest, ASecondCopyRestoresTheMinimisedFirst) {
 
   pid_t child = fork();
   if (child == 0) {
-    // The second copy's own steps 3 and 5.
+    // The second copy's own scratch file and one-copy claim.
     TempFileName = ChooseTempFileName();
     _exit(ClaimOneCopy() == 1 && !plat::FileExists(TempFileName) ? 0 : 9);
   }
@@ -378,7 +378,7 @@ TEST_F(ProgramFileTest, AFreshDirectoryWaitsInTheFirstRunAndASecondCopyEnds) {
   pid_t first = Start({});
   ASSERT_NE(first, 0);
   started.push_back(first);
-  // The first copy has passed step 12 and waits in the first-run dialog: the one-time clean-up
+  // The first copy has shown its window and waits in the first-run dialog: the one-time clean-up
   // and the index files are done, and "/ver" is written only once the set-up is answered.
   bool waiting = false;
   for (int64_t start = plat::MonotonicMs(); !waiting && plat::MonotonicMs() - start < 15000; plat::SleepMs(50))

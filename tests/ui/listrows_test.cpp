@@ -20,11 +20,11 @@ std::string& SixPixelFit(std::string& text, int maxWidth) {
   return text;
 }
 
-std::vector<ListCellPaint> Layout(const std::string& text, const std::string& spec,
+std::vector<ListCellPaint> Layout(const std::string& text, const std::string& columns,
                                   unsigned int rowColour = ListBlackText) {
   std::vector<ListCellPaint> cells;
   g_fitWidths.clear();
-  LayoutListRow(text, 5, 2, spec, rowColour, cells, SixPixelFit);
+  LayoutListRow(text, 5, 2, columns, rowColour, cells, SixPixelFit);
   return cells;
 }
 
@@ -74,7 +74,7 @@ TEST(ListRowLayout, SingleNegativeNumberRowIsRedWithoutMinus) {
   ExpectCells(cells, {{"-abc", 5, ListAlignLeft, ListBlackText}, {"x", 85, ListAlignLeft, ListBlackText}});
 }
 
-TEST(ListRowLayout, EmptySpecItemHidesItsField) {
+TEST(ListRowLayout, EmptyColumnItemHidesItsField) {
   auto cells = Layout("a\x86" "b\x86" "c\x86" "d\x86" "e", "80,50R,180,,50R");
   ExpectCells(cells, {{"a", 5, ListAlignLeft, ListBlackText},
                       {"b", 5 + 80 + 50, ListAlignRight, ListBlackText},
@@ -83,8 +83,8 @@ TEST(ListRowLayout, EmptySpecItemHidesItsField) {
 }
 
 TEST(ListRowLayout, PartsListExchangesFieldsAndShowsGlobal) {
-  const std::string spec = "150,150,150,80,30R,25R,25R,25R,25R,40R,s";
-  auto cells = Layout("p\x86" "AB100\x86" "Filter", spec);
+  const std::string columns = "150,150,150,80,30R,25R,25R,25R,25R,40R,s";
+  auto cells = Layout("p\x86" "AB100\x86" "Filter", columns);
   ASSERT_GE(cells.size(), 3u);
   EXPECT_EQ(cells[0].text, "AB100");
   EXPECT_EQ(cells[1].text, "Global");
@@ -93,7 +93,7 @@ TEST(ListRowLayout, PartsListExchangesFieldsAndShowsGlobal) {
   ASSERT_EQ(cells.size(), 11u);  // the "s" item is a left column of width 0
   EXPECT_EQ(cells[10].x, 5 + 450 + 80 + 60 + 4 * 55 + 70);
   // The header is exchanged too.
-  cells = Layout("Supplier\x86" "Code\x86" "Description", spec, ListHeaderText);
+  cells = Layout("Supplier\x86" "Code\x86" "Description", columns, ListHeaderText);
   EXPECT_EQ(cells[0].text, "Code");
   EXPECT_EQ(cells[1].text, "Supplier");
   EXPECT_EQ(cells[0].colour, ListHeaderText);
@@ -230,7 +230,7 @@ TEST(DrawListRow, LongCellsStopAtTheNextColumn) {
   InitUiMetrics();
   struct Case {
     const char* row;
-    const char* spec;
+    const char* columns;
   } cases[] = {{"Mazda 3 Maxx Sport Hatchback\x86" "adams\x86" "Mary", "120,100,80"},
                {"WWWWWWWWWWWWWWWWWWWWWWWWWWWW\x86" "next", "100,100"},
                {"Centred text far too long for it\x86" "next", "60C,100"},
@@ -240,13 +240,13 @@ TEST(DrawListRow, LongCellsStopAtTheNextColumn) {
     SCOPED_TRACE(c.row);
     plat::Dc dc = plat::CreateRecordingDc();
     std::vector<ListCellPaint> cells;
-    LayoutListRow(c.row, 5, 2, c.spec, ListBlackText, cells);
+    LayoutListRow(c.row, 5, 2, c.columns, ListBlackText, cells);
     ASSERT_GE(cells.size(), 2u);
     const ListCellPaint& cut = cells[0];
     EXPECT_NE(cut.text.find(" ..."), std::string::npos) << cut.text;
     int w = plat::MeasureText(dc, cut.text).cx;
     int right = cut.align == ListAlignCentre ? cut.x + (w + 1) / 2 : cut.x + w;
-    ListColumn first = ParseColumnSpec(c.spec).columns[0];
+    ListColumn first = ParseColumnLayout(c.columns).columns[0];
     int nextStart = 5 + first.width + (first.align == ListAlignCentre ? 10 : 0);
     EXPECT_LE(right, nextStart) << cut.text;
     plat::ReleaseDc(dc);
@@ -259,7 +259,7 @@ TEST(DrawListItem, RowsAndHeaderOfAListDialog) {
   ASSERT_NE(dlg, 0);
   plat::Hwnd header = AddHeaderLabel(dlg, 102, "Date\x86" "Amount", 15, 20, 200);
   plat::Hwnd list = AddOwnerDrawList(dlg, 103, {"", "/20241225\x86" "5.00"}, 15, 30, 200, 5);
-  SetListColumnSpec(dlg, "65C,60R");
+  SetListColumns(dlg, "65C,60R");
   struct Case {
     plat::Hwnd control;
     int item;
@@ -297,6 +297,6 @@ TEST(DrawListItem, RowsAndHeaderOfAListDialog) {
     EXPECT_EQ(texts[0], TextAt(dc, 5 + 32, c.textTop, ListAlignCentre, c.text, first));
     plat::ReleaseDc(dc);
   }
-  ForgetListColumnSpec(dlg);
+  ForgetListColumns(dlg);
   plat::DestroyWindow(dlg);
 }

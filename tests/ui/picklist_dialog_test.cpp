@@ -69,11 +69,11 @@ void ClearSelection(void*) {
 
 }  // namespace
 
-TEST(PickerLayout, SizesFollowTheSpecification) {
+TEST(PickerLayout, SizesFromTheRowsAndColumns) {
   struct Case {
     std::string header;
     int items;
-    std::string spec;
+    std::string columns;
     int mode;
     bool large;
     int rows, height, listTop, width;
@@ -90,8 +90,8 @@ TEST(PickerLayout, SizesFollowTheSpecification) {
       {"A", 1, "80,50R,180,,50R", 0, false, 20, 275, 25, 273},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec + " items " + std::to_string(c.items));
-    PickerLayout l = ComputePickerLayout(c.header, c.items, c.spec, c.mode, 9, c.large);
+    SCOPED_TRACE(c.columns + " items " + std::to_string(c.items));
+    PickerLayout l = ComputePickerLayout(c.header, c.items, c.columns, c.mode, 9, c.large);
     EXPECT_EQ(l.rows, c.rows);
     EXPECT_EQ(l.height, c.height);
     EXPECT_EQ(l.listTop, c.listTop);
@@ -119,32 +119,32 @@ TEST(PickerSearch, PrefixStarInnerAndWrapping) {
 
 TEST(PickerSort, ChosenColumnMovesToTheFrontAndRowsSort) {
   std::string header = "Code" + S + "Description" + S + "Price";
-  std::string spec = "100,200,50R";
+  std::string columns = "100,200,50R";
   std::vector<std::string> rows = {"B1" + S + "Oil" + S + "5" + G + "B1" + S + "Oil" + S + "5" + G + "x",
                                    "A2" + S + "Filter" + S + "9" + G + "A2" + S + "Filter" + S + "9"};
-  PickerSortByColumn(header, spec, rows, 2);
+  PickerSortByColumn(header, columns, rows, 2);
   EXPECT_EQ(header, "Description" + S + "Code" + S + "Price");
-  EXPECT_EQ(spec, "200,100,50R");
+  EXPECT_EQ(columns, "200,100,50R");
   EXPECT_EQ(rows[0], "Filter" + S + "A2" + S + "9" + G + "A2" + S + "Filter" + S + "9");
   EXPECT_EQ(rows[1], "Oil" + S + "B1" + S + "5" + G + "B1" + S + "Oil" + S + "5" + G + "x");
   // The caption already in front changes nothing.
-  PickerSortByColumn(header, spec, rows, 1);
+  PickerSortByColumn(header, columns, rows, 1);
   EXPECT_EQ(rows[0].substr(0, 6), "Filter");
 }
 
 TEST(PickerSort, RememberedColumnAtOpening) {
   std::string header = "Code" + S + "Description";
-  std::string spec = "100,200";
+  std::string columns = "100,200";
   std::vector<std::string> rows = {"B" + S + "a" + G, "A" + S + "b" + G};
   PickerSortColumn = "Code";  // the first caption: the caller's order stays
-  PickerApplyRememberedSort(header, spec, rows);
+  PickerApplyRememberedSort(header, columns, rows);
   EXPECT_EQ(rows[0], "B" + S + "a" + G);
   PickerSortColumn = "Nothing";  // none of the captions: by the first column, forgotten
-  PickerApplyRememberedSort(header, spec, rows);
+  PickerApplyRememberedSort(header, columns, rows);
   EXPECT_EQ(rows[0], "A" + S + "b" + G);
   EXPECT_EQ(PickerSortColumn, "");
   PickerSortColumn = "Description";
-  PickerApplyRememberedSort(header, spec, rows);
+  PickerApplyRememberedSort(header, columns, rows);
   EXPECT_EQ(header, "Description" + S + "Code");
   EXPECT_EQ(rows[0], "a" + S + "B" + G);
 }
@@ -342,14 +342,14 @@ void RunHistoryDialog(HistoryRun& run, int expected) {
   plat::AddControl(dlg, plat::CtlButton, 105, "&View Invoice", 15, 170, 70, 16);
   plat::AddControl(dlg, plat::CtlButton, 106, "&Print", 90, 170, 70, 16);
   plat::AddControl(dlg, plat::CtlDefButton, 1, "OK", 165, 170, 70, 16);
-  SetListColumnSpec(dlg, "65C,100");
+  SetListColumns(dlg, "65C,100");
   plat::ShowDialog(dlg);
   for (int i = 0; i < 5000 && static_cast<int>(run.codes.size()) < expected; i++) {
     int cmd = 0;
     WaitDialogCommand(dlg, cmd);
     if (cmd != 0) run.codes.push_back(cmd);
   }
-  ForgetListColumnSpec(dlg);
+  ForgetListColumns(dlg);
   plat::DestroyWindow(dlg);
 }
 }  // namespace

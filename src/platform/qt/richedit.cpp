@@ -30,7 +30,7 @@ bool WordChar(const QChar* t, int n, int i) {
 class SpellMarks : public QSyntaxHighlighter {
  public:
   explicit SpellMarks(QTextDocument* doc) : QSyntaxHighlighter(doc) {
-    mark_.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    mark_.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     mark_.setUnderlineColor(QColor(255, 0, 0));
   }
   MisspeltWordTest test = nullptr;
@@ -297,7 +297,7 @@ std::vector<std::pair<int, int>> RichEditMarkedWords(Hwnd editor) {
   QString t = e->toPlainText();
   for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next()) {
     for (const QTextLayout::FormatRange& f : b.layout()->formats()) {
-      if (f.format.underlineStyle() != QTextCharFormat::SpellCheckUnderline) continue;
+      if (f.format.underlineStyle() != QTextCharFormat::WaveUnderline) continue;
       int s = b.position() + f.start;
       out.emplace_back(FromDoc(t, s), FromDoc(t, s + f.length) - FromDoc(t, s));
     }

@@ -231,36 +231,36 @@ int QtKeyOf(unsigned vk) {
 namespace plat {
 using namespace qtb;
 
-Hwnd CreateProcWindow(const WindowSpec& spec) {
-  if (!spec.proc) return 0;
+Hwnd CreateProcWindow(const WindowLayout& layout) {
+  if (!layout.proc) return 0;
   EnsureApp();
   auto* w = new TopWindow;
   w->setAttribute(Qt::WA_DeleteOnClose, false);
-  w->setWindowTitle(ToQ(spec.title));
+  w->setWindowTitle(ToQ(layout.title));
   w->client = new ClientArea(w);
   w->setCentralWidget(w->client);
-  w->setGeometry(spec.x, spec.y, std::max(spec.width, 1), std::max(spec.height, 1));
+  w->setGeometry(layout.x, layout.y, std::max(layout.width, 1), std::max(layout.height, 1));
   auto* rec = new WinRec;
   rec->type = WinType::Top;
   rec->widget = w;
-  rec->wndProc = spec.proc;
-  rec->owner = spec.owner;
+  rec->wndProc = layout.proc;
+  rec->owner = layout.owner;
   Hwnd h = NewHandle(rec);
   g_byWidget[w->client] = h;
   w->hwnd = h;
   w->client->hwnd = h;
-  if (spec.owner) {
-    if (QWidget* o = WidgetOf(spec.owner)) {
+  if (layout.owner) {
+    if (QWidget* o = WidgetOf(layout.owner)) {
       w->winId();
       o->winId();
       if (w->windowHandle() && o->window()->windowHandle())
         w->windowHandle()->setTransientParent(o->window()->windowHandle());
     }
   }
-  spec.proc(h, WM_CREATE, 0, 0);
+  layout.proc(h, WM_CREATE, 0, 0);
   if (!Rec(h)) return 0;
   MinMaxInfo mm;
-  spec.proc(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LParam>(&mm));
+  layout.proc(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LParam>(&mm));
   if (mm.minTrackWidth > 0 || mm.minTrackHeight > 0) w->setMinimumSize(mm.minTrackWidth, mm.minTrackHeight);
   return h;
 }
