@@ -170,7 +170,7 @@ int ShowVehicleHistory(const std::string& clientFileIn, const std::string& regoI
   text("Model:", 20, 40, 25);
   text(GetField(vehicle, 3), 45, 40, 200);
   text("Search Text:", 250, 40, 125, 100);
-  SetListColumnSpec(dlg, "65C,70,50R,50C,40C,220");
+  SetListColumns(dlg, "65C,70,50R,50C,40C,220");
   AddHeaderLabel(dlg, 101, "Date" + S + "Invoice" + S + "Amount" + S + "Comments" + S + "Part" + S + "Description", 15, 55,
                  w - 30);
   plat::Hwnd list = AddOwnerDrawList(dlg, 102, {""}, 15, 55 + DialogLineHeight, w - 30, 15);
@@ -214,7 +214,7 @@ int ShowVehicleHistory(const std::string& clientFileIn, const std::string& regoI
       plat::SetFocus(list);
     }
   }
-  ForgetListColumnSpec(dlg);
+  ForgetListColumns(dlg);
   plat::DestroyWindow(dlg);
   EndHandMadeModal(owner);
   return 0;
@@ -281,7 +281,7 @@ void ShowVehicleInvoicesInPeriod(const std::string& clientFile, const std::strin
   plat::AddControl(dlg, plat::CtlStatic, -1, "Rego:   " + rego, 15, 8, 150, DialogLineHeight, plat::CsNoPrefix);
   plat::AddControl(dlg, plat::CtlStatic, -1, "Period:  " + DateRangeCaption(start, end), 15, 20, 150, DialogLineHeight,
                    plat::CsNoPrefix);
-  SetListColumnSpec(dlg, "65C,55R,250,60R");
+  SetListColumns(dlg, "65C,55R,250,60R");
   AddHeaderLabel(dlg, 101, "Date" + S + "Invoice" + S + "Description" + S + "Total", 15, 35, w - 20);
   std::vector<std::string> items(1);
   items.insert(items.end(), rows.begin(), rows.end());
@@ -315,7 +315,7 @@ void ShowVehicleInvoicesInPeriod(const std::string& clientFile, const std::strin
         FeatureNotAvailableYet();
     }
   }
-  ForgetListColumnSpec(dlg);
+  ForgetListColumns(dlg);
   plat::DestroyWindow(dlg);
   EndHandMadeModal(owner);
 }
