@@ -1,10 +1,12 @@
-// Record files against plain line files: reading and unscrambling a 50 MB record file, and
-// scrambling and writing it, against reading and writing the same lines without the scrambler.
-// Run by hand: ./bench_datafile (the figure at the end is the ratio of the two).
+// Record files against plain line files: reading and unscrambling a 50 MB record file against
+// reading the same lines without the scrambler, and scrambling and writing it against writing
+// them plain. Run by hand: ./bench_datafile (the two lines at the end give each ratio on its
+// own; the runs of a pair alternate, so a busy machine slows both sides alike).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -118,15 +120,30 @@ BENCHMARK(BM_PlainLineWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLineRead)->Unit(benchmark::kMillisecond);
 
 template <typename F>
-double BestMs(F f) {
-  double best = 1e300;
-  for (int i = 0; i < 5; ++i) {
-    auto a = std::chrono::steady_clock::now();
-    f();
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
-    if (ms < best) best = ms;
+double TimeMs(F f) {
+  auto a = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct Pair {
+  double subject, reference;
+};
+
+// Runs the subject and its reference in turn; the medians of each.
+template <typename S, typename R>
+Pair Alternate(int runs, S subject, R reference) {
+  std::vector<double> a, b;
+  for (int i = 0; i < runs; ++i) {
+    a.push_back(TimeMs(subject));
+    b.push_back(TimeMs(reference));
   }
-  return best;
+  return {Median(a), Median(b)};
 }
 
 }  // namespace
@@ -135,12 +152,15 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Prepare();
   benchmark::RunSpecifiedBenchmarks();
-  // The same run, both ways in turn: record file (scramble + write, read + unscramble) against
-  // the plain lines.
-  double recordMs = BestMs(WriteRecords) + BestMs([] { ReadRecords(); });
-  double plainMs = BestMs(WritePlain) + BestMs([] { ReadPlain(); });
-  std::printf("record file write+read %.1f ms, plain lines write+read %.1f ms, ratio %.2fx (goal <= 2x)\n",
-              recordMs, plainMs, recordMs / plainMs);
+  // Each ratio against its plain counterpart in the same run.
+  WriteRecords();
+  WritePlain();
+  Pair read = Alternate(15, [] { benchmark::DoNotOptimize(ReadRecords()); }, [] { benchmark::DoNotOptimize(ReadPlain()); });
+  Pair write = Alternate(7, WriteRecords, WritePlain);
+  std::printf("read:  record file (read + unscramble) %.1f ms, plain lines %.1f ms, ratio %.2fx (goal <= 1.3x)\n",
+              read.subject, read.reference, read.subject / read.reference);
+  std::printf("write: record file (scramble + write) %.1f ms, plain lines %.1f ms, ratio %.2fx\n", write.subject,
+              write.reference, write.subject / write.reference);
   benchmark::Shutdown();
   std::filesystem::current_path("/tmp");
   std::filesystem::remove_all(g_dir);

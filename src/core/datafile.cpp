@@ -336,12 +336,18 @@ int OpenDataFileForAppend(const std::string& name) {
 bool DataFileHasMore(int file) { return file > 0 && !plat::AtEnd(ToFd(file)); }
 
 void ReadRecord(int file, std::string& record) {
-  record.clear();
-  if (file <= 0) return;
+  // Unscrambled straight out of the read buffer into the caller's string (whose old bytes are
+  // all overwritten, so they need no clearing first): every scan of the system reads here.
+  const char* line;
+  size_t size;
   int fd = ToFd(file);
-  while (plat::ReadLine(fd, record) && record.empty() && !plat::AtEnd(fd)) {
+  while (file > 0 && plat::ReadLineInPlace(fd, &line, &size)) {
+    if (size > 0 || plat::AtEnd(fd)) {
+      UnscrambleRecordFrom(line, size, record);
+      return;
+    }
   }
-  UnscrambleRecordInPlace(record);
+  record.clear();
 }
 
 void WriteRecord(int file, const std::string& record) {

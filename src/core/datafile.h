@@ -99,6 +99,8 @@ void ScrambleRecordInPlace(std::string& record);
 // unscramble only the ones they take and copy the others unchanged (WriteTextLine).
 std::string UnscrambledPrefix(const std::string& line, size_t n);
 void UnscrambleRecordInPlace(std::string& line);
+// record := the unscrambled form of the size bytes at line.
+void UnscrambleRecordFrom(const char* line, size_t size, std::string& record);
 
 // "x" when data changed since the last backup, else "". Safe from two threads.
 std::string DataChangedFlag();

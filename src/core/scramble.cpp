@@ -3,12 +3,15 @@
 // constants below, and every workstation sharing a directory must use the same ones:
 // NEVER CHANGE ANYTHING IN THIS FILE'S GENERATORS, SEEDS, RANGES OR BYTE CLASSES.
 // (Neither is protection: the key is built in. They only keep the files from being read at a glance.)
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
 
 #include "core/datafile.h"
 #include "core/settings.h"
@@ -69,27 +72,42 @@ inline uint32_t RecordSeed(size_t length) {
   return 0x9E3779B9u ^ (static_cast<uint32_t>(length) * 0x85EBCA6Bu);
 }
 
-// The offsets depend only on the length, so each length's sequence is drawn once per thread.
-constexpr size_t kCachedLengths = 2048;  // at most 2 MB of offsets per thread
+// The offsets depend only on the length, so each length's sequence is drawn once: shorter
+// lengths in a table shared by all threads (a sequence, once published, never changes), longer
+// ones per thread. Each sequence has kPad bytes after it, so a vector load past its end stays
+// inside.
+constexpr size_t kCachedLengths = 2048;  // at most 2 MB of offsets
+constexpr size_t kPad = 32;
 
-const unsigned char* Offsets(size_t length) {
-  thread_local std::vector<std::vector<unsigned char>> cache;
-  thread_local std::vector<unsigned char> big;
-  std::vector<unsigned char>* v;
-  if (length < kCachedLengths) {
-    if (cache.size() <= length) cache.resize(length + 1);
-    v = &cache[length];
-    if (v->size() == length) return v->data();
-  } else {
-    v = &big;
-  }
-  v->resize(length);
+unsigned char* DrawOffsets(size_t length, unsigned char* out) {
   Lcg g{RecordSeed(length)};
-  for (size_t i = 0; i < length; ++i) (*v)[i] = static_cast<unsigned char>(1 + g.Draw(kScrambleRange));
-  return v->data();
+  for (size_t i = 0; i < length; ++i) out[i] = static_cast<unsigned char>(1 + g.Draw(kScrambleRange));
+  std::memset(out + length, 0, kPad);
+  return out;
 }
 
-// Classes A and B: one place of the cycle, written without branches so the loop vectorises.
+std::atomic<unsigned char*> g_offsets[kCachedLengths];
+
+const unsigned char* Offsets(size_t length) {
+  if (length < kCachedLengths) {
+    unsigned char* p = g_offsets[length].load(std::memory_order_acquire);
+    if (p) return p;
+    unsigned char* fresh = DrawOffsets(length, new unsigned char[length + kPad]);
+    if (g_offsets[length].compare_exchange_strong(p, fresh, std::memory_order_acq_rel)) return fresh;
+    delete[] fresh;  // another thread drew the same sequence first
+    return p;
+  }
+  thread_local std::vector<unsigned char> big;
+  thread_local size_t bigLength = 0;
+  if (bigLength != length || big.empty()) {
+    big.resize(length + kPad);
+    DrawOffsets(length, big.data());
+    bigLength = length;
+  }
+  return big.data();
+}
+
+// Classes A and B: one place of the cycle.
 template <bool Add>
 inline unsigned char Cycle(unsigned char b, unsigned char r) {
   unsigned char hi = b >= 0x7F;
@@ -106,22 +124,136 @@ inline unsigned char Cycle(unsigned char b, unsigned char r) {
   return static_cast<unsigned char>(t + lo);
 }
 
+// Any byte of any class, one at a time; from may be to.
 template <bool Add>
-__attribute__((optimize("tree-vectorize"))) void Transform(std::string& s) {
-  unsigned char* p = reinterpret_cast<unsigned char*>(s.data());
-  size_t n = s.size();
-  const unsigned char* off = Offsets(n);
-  unsigned char low = 0;
-  for (size_t i = 0; i < n; ++i) low |= p[i] < 0x20;
-  if (!low) {
-    for (size_t i = 0; i < n; ++i) p[i] = Cycle<Add>(p[i], off[i]);
-    return;
-  }
+inline void TransformBytes(const unsigned char* from, unsigned char* to, const unsigned char* off, size_t n) {
   const ControlTables& c = Controls();
   for (size_t i = 0; i < n; ++i) {
-    unsigned char b = p[i];
-    p[i] = b >= 0x20 ? Cycle<Add>(b, off[i]) : (Add ? c.add[off[i]][b] : c.sub[off[i]][b]);
+    unsigned char b = from[i];
+    to[i] = b >= 0x20 ? Cycle<Add>(b, off[i]) : (Add ? c.add[off[i]][b] : c.sub[off[i]][b]);
   }
+}
+
+// The same cycle on 32 bytes at once, in the compiler's vector types: built twice, for AVX2
+// (chosen at run time where the processor has it) and for the baseline instruction set. Records
+// are short (a hundred bytes or two), so a record is a few vectors; the last one overlaps the one
+// before instead of a byte-by-byte tail. Control bytes (class C) are rare: a vector that holds
+// one goes byte by byte.
+typedef unsigned char Bytes32 __attribute__((vector_size(32)));
+constexpr size_t kWidth = 32;
+constexpr unsigned char U8(int v) { return static_cast<unsigned char>(v); }
+
+// Every function passing vectors is inlined into one of the clones below, so no vector crosses
+// between code of different instruction sets (what the ABI warning, given for the whole file
+// at its end, is about).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+#define BV_INLINE __attribute__((always_inline)) inline
+
+BV_INLINE Bytes32 LoadBytes(const unsigned char* p) {
+  Bytes32 v;
+  std::memcpy(&v, p, kWidth);
+  return v;
+}
+BV_INLINE void StoreBytes(unsigned char* p, const Bytes32& v) { std::memcpy(p, &v, kWidth); }
+
+// Cycle on a vector of bytes that are all 0x20 or above.
+template <bool Add>
+BV_INLINE Bytes32 CycleBytes(const Bytes32& b, const Bytes32& r) {
+  if (Add) {
+    Bytes32 hi = (Bytes32)(b >= U8(0x7F));           // class B
+    Bytes32 lo = U8(0x20) + (hi & U8(0x7F - 0x20));  // 0x20 or 0x7F
+    Bytes32 size = U8(95) + (hi & U8(129 - 95));     // 95 or 129
+    Bytes32 u = b - lo + r;                          // at most 128 + 94: no wrap
+    return u - ((Bytes32)(u >= size) & size) + lo;
+  }
+  // x = b - r has gone below its class's first byte when it needs the class's size added back.
+  // Shifted by 96 (class A) or 1 (class B), that is exactly when the sign bit is clear: class A
+  // x runs from 0x20 - 94 to 0x7E - 1, class B x from 0x7F - 94 to 0xFF - 1 (mod 256).
+  typedef signed char Signed32 __attribute__((vector_size(32)));
+  Bytes32 a = (Bytes32)(b <= U8(0x7E));              // class A
+  Bytes32 x = b - r;
+  Bytes32 shift = U8(1) + (a & U8(96 - 1));          // 96 or 1
+  Bytes32 size = U8(129) - (a & U8(129 - 95));       // 95 or 129
+  Bytes32 under = (Bytes32)((Signed32)(x + shift) >= (Signed32)(Bytes32){} );
+  return x + (under & size);
+}
+
+BV_INLINE Bytes32 ControlBytes(const Bytes32& b) { return (Bytes32)(b < U8(0x20)); }
+
+BV_INLINE bool AnySet(const Bytes32& m) {
+  typedef unsigned long long Words __attribute__((vector_size(32)));
+  Words w = (Words)m;
+  return (w[0] | w[1] | w[2] | w[3]) != 0;
+}
+
+// off holds at least kWidth bytes. A record that holds a control byte goes byte by byte. Into
+// another buffer (Apart) the vectors are worked out and stored at once and the whole record
+// done again in the rare case; in place they are first only looked at for one, a cheaper pass
+// than the cycle.
+template <bool Add, bool Apart>
+BV_INLINE void TransformVectors(const unsigned char* from, unsigned char* to, const unsigned char* off, size_t n) {
+  if (n < kWidth) {
+    // A short record goes through one vector of a copy padded with blanks (class A).
+    unsigned char buf[kWidth];
+    std::memset(buf, ' ', sizeof buf);
+    std::memcpy(buf, from, n);
+    Bytes32 b = LoadBytes(buf);
+    if (AnySet(ControlBytes(b))) {
+      TransformBytes<Add>(from, to, off, n);
+      return;
+    }
+    StoreBytes(buf, CycleBytes<Add>(b, LoadBytes(off)));
+    std::memcpy(to, buf, n);
+    return;
+  }
+  size_t lastAt = n - kWidth;
+  Bytes32 last = LoadBytes(from + lastAt);
+  Bytes32 control = ControlBytes(last);
+  if (!Apart) {
+    for (size_t i = 0; i < lastAt; i += kWidth) control |= ControlBytes(LoadBytes(from + i));
+    if (AnySet(control)) {
+      TransformBytes<Add>(from, to, off, n);
+      return;
+    }
+  }
+  // The last vector overlaps the one before: worked out first, while its bytes are as they
+  // came, and stored last.
+  last = CycleBytes<Add>(last, LoadBytes(off + lastAt));
+  for (size_t i = 0; i < lastAt; i += kWidth) {
+    Bytes32 b = LoadBytes(from + i);
+    if (Apart) control |= ControlBytes(b);
+    StoreBytes(to + i, CycleBytes<Add>(b, LoadBytes(off + i)));
+  }
+  StoreBytes(to + lastAt, last);
+  if (Apart && AnySet(control)) TransformBytes<Add>(from, to, off, n);
+}
+
+#if defined(__x86_64__)
+#define BV_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define BV_CLONES
+#endif
+
+BV_CLONES void ScrambleInPlace(unsigned char* p, const unsigned char* off, size_t n) {
+  TransformVectors<true, false>(p, p, off, n);
+}
+BV_CLONES void UnscrambleInPlace(unsigned char* p, const unsigned char* off, size_t n) {
+  TransformVectors<false, false>(p, p, off, n);
+}
+BV_CLONES void UnscrambleApart(const unsigned char* from, unsigned char* to, const unsigned char* off, size_t n) {
+  TransformVectors<false, true>(from, to, off, n);
+}
+
+template <bool Add>
+void Transform(unsigned char* p, size_t n) {
+  if (n == 0) return;
+  (Add ? ScrambleInPlace : UnscrambleInPlace)(p, Offsets(n), n);
+}
+
+template <bool Add>
+void Transform(std::string& s) {
+  Transform<Add>(reinterpret_cast<unsigned char*>(s.data()), s.size());
 }
 
 }  // namespace
@@ -132,13 +264,17 @@ void UnscrambleRecordInPlace(std::string& line) { Transform<false>(line); }
 std::string UnscrambledPrefix(const std::string& line, size_t n) {
   if (n > line.size()) n = line.size();
   std::string s = line.substr(0, n);
-  const unsigned char* off = Offsets(line.size());
-  unsigned char* p = reinterpret_cast<unsigned char*>(s.data());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char b = p[i];
-    p[i] = b >= 0x20 ? Cycle<false>(b, off[i]) : Controls().sub[off[i]][b];
-  }
+  // The offsets are those of the whole line's length.
+  if (n > 0) TransformBytes<false>(reinterpret_cast<const unsigned char*>(s.data()), reinterpret_cast<unsigned char*>(s.data()),
+                                   Offsets(line.size()), n);
   return s;
+}
+
+void UnscrambleRecordFrom(const char* line, size_t size, std::string& record) {
+  record.resize(size);  // clears only what it adds: every byte is written below
+  if (size > 0)
+    UnscrambleApart(reinterpret_cast<const unsigned char*>(line), reinterpret_cast<unsigned char*>(record.data()),
+                    Offsets(size), size);
 }
 
 std::string ScrambleRecord(const std::string& record) {

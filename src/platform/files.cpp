@@ -563,8 +563,9 @@ bool CloseFile(int fd) {
   return ok;
 }
 
-bool ReadLine(int fd, std::string& line) {
-  line.clear();
+bool ReadLineInPlace(int fd, const char** data, size_t* size) {
+  *data = nullptr;
+  *size = 0;
   if (fd < 0) return false;
   FdState* s = State(fd);
   if (!s->wbuf.empty()) Flush(fd, s);
@@ -578,7 +579,8 @@ bool ReadLine(int fd, std::string& line) {
       size_t end = static_cast<const char*>(hit) - base;
       size_t len = end - s->rpos;
       if (len > 0 && base[end - 1] == '\r') --len;
-      line.assign(base + s->rpos, len);
+      *data = base + s->rpos;
+      *size = len;
       s->rpos = end + 1;
       return true;
     }
@@ -589,12 +591,21 @@ bool ReadLine(int fd, std::string& line) {
       // A last line without a line end.
       size_t len = s->rbuf.size() - s->rpos;
       if (len > 0 && s->rbuf[s->rpos + len - 1] == '\r') --len;
-      line.assign(s->rbuf.data() + s->rpos, len);
+      *data = s->rbuf.data() + s->rpos;
+      *size = len;
       s->rpos = s->rbuf.size();
       return true;
     }
     scanFrom = have - consumed;  // Fill moved the unread bytes to the front
   }
+}
+
+bool ReadLine(int fd, std::string& line) {
+  const char* data;
+  size_t size;
+  bool got = ReadLineInPlace(fd, &data, &size);
+  line.assign(data ? data : "", size);
+  return got;
 }
 
 bool AtEnd(int fd) {

@@ -70,6 +70,9 @@ bool CloseFile(int fd);
 // Byte-exact line I/O on descriptors opened above. ReadLine splits at LF and strips one CR;
 // returns false at the end of the file (a last line without CR LF is still returned).
 bool ReadLine(int fd, std::string& line);
+// The same line where it lies in the descriptor's read buffer, for a reader that transforms it
+// on the way out: valid until the next call on the descriptor.
+bool ReadLineInPlace(int fd, const char** data, size_t* size);
 bool AtEnd(int fd);
 bool WriteBytes(int fd, const std::string& bytes);
 

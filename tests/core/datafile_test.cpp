@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <set>
@@ -141,6 +142,92 @@ TEST(RecordScrambler, IsFixedForever) {
   EXPECT_EQ(ScrambleRecord(""), "");
 }
 
+// Long records of every byte class, as the scrambler has always stored them (a hash of the
+// stored line each): the record readers take the long way through the scrambler.
+TEST(RecordScrambler, LongRecordsAreFixedForeverToo) {
+  auto mixed = [](size_t n, int kind) {
+    std::string s(n, 'a');
+    for (size_t i = 0; i < n; ++i) {
+      int b = kind == 0   ? static_cast<int>((i * 37 + n) % 255 + 1)       // every class
+              : kind == 1 ? static_cast<int>('A' + (i * 7 + n) % 58)       // printable
+                          : static_cast<int>(0x7F + (i * 11 + n) % 129);  // 0x7F and above
+      if (b == '\n' || b == '\r') b = 'x';
+      s[i] = static_cast<char>(b);
+    }
+    return s;
+  };
+  auto fnv = [](const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+  };
+  struct Case {
+    int kind;
+    size_t length;
+    uint64_t stored;
+  } cases[] = {
+      {0, 31, 0x41E522A40E92FC86ull},
+      {0, 32, 0x04CBF5966761C69Full},
+      {0, 33, 0x002B5AB5EB9B8ABAull},
+      {0, 47, 0x6638B4CB36ACA3E7ull},
+      {0, 63, 0x343C8CD927D3E554ull},
+      {0, 64, 0x974390878053336Aull},
+      {0, 65, 0xEDE225F09A24B4CDull},
+      {0, 100, 0x29EA557DE9031633ull},
+      {0, 172, 0x1FDF6D11BB9C7EE4ull},
+      {0, 255, 0x7A02F325EA86E7F4ull},
+      {0, 256, 0x094CCBC364D413BEull},
+      {0, 300, 0xECF3A135F3535C58ull},
+      {0, 1000, 0x58397EA35906D2AAull},
+      {0, 2047, 0xE9084B39F987A93Bull},
+      {0, 2048, 0x8395679AF9A4221Dull},
+      {0, 2049, 0x8EBD4ED55DA92E63ull},
+      {0, 5000, 0x643F09825B71D315ull},
+      {1, 31, 0xEFEDEE795AA7A7AAull},
+      {1, 32, 0xCEC132EEF06B3BBDull},
+      {1, 33, 0x609DDE5077A928B8ull},
+      {1, 47, 0x5C04A7F53D445301ull},
+      {1, 63, 0x80B9FD001CA688F8ull},
+      {1, 64, 0x6AB72D49EA518351ull},
+      {1, 65, 0xF7F152204FEA945Dull},
+      {1, 100, 0x9BE1EB81B0FB2283ull},
+      {1, 172, 0x044FD2EB53A26DEFull},
+      {1, 255, 0x20DD1E07632DDCB5ull},
+      {1, 256, 0x069AFD8BCF6758B2ull},
+      {1, 300, 0xE9CD986DB9517D2Bull},
+      {1, 1000, 0x378F940540CCC8A2ull},
+      {1, 2047, 0xED445F9A624AAB55ull},
+      {1, 2048, 0xC4D01E737F0D911Bull},
+      {1, 2049, 0x803F75D383026C45ull},
+      {1, 5000, 0x7036456ABD1BD444ull},
+      {2, 31, 0x39D86FC55EA21F15ull},
+      {2, 32, 0x8078D4B8EDD44844ull},
+      {2, 33, 0x02A5F5F78F014515ull},
+      {2, 47, 0xDA795BB53F52D394ull},
+      {2, 63, 0x36CBA320E63B3FFAull},
+      {2, 64, 0xD078854869321F71ull},
+      {2, 65, 0x3FE21F050F1FAD85ull},
+      {2, 100, 0xA4B601B706720472ull},
+      {2, 172, 0x69F0C339F0C26AFAull},
+      {2, 255, 0xD1D9252E2898206Aull},
+      {2, 256, 0xF551302D7E0D90A1ull},
+      {2, 300, 0x1F47DE9D9D18DFABull},
+      {2, 1000, 0x571ABC0B2847DB5Full},
+      {2, 2047, 0x9EB0DB2F81053F00ull},
+      {2, 2048, 0x9D5B4472B9969572ull},
+      {2, 2049, 0xF48AC13684C5A987ull},
+      {2, 5000, 0xAA7D6572C98F5A5Full},
+  };
+  for (const Case& c : cases) {
+    std::string record = mixed(c.length, c.kind), line = ScrambleRecord(record);
+    EXPECT_EQ(fnv(line), c.stored) << c.kind << " " << c.length;
+    EXPECT_EQ(UnscrambleRecord(line), record) << c.kind << " " << c.length;
+    std::string into(7000, 'q');  // a longer record read before is replaced whole
+    UnscrambleRecordFrom(line.data(), line.size(), into);
+    EXPECT_EQ(into, record) << c.kind << " " << c.length;
+  }
+}
+
 TEST(RecordScrambler, EachByteScramblesAloneWhateverItsNeighbours) {
   // Records with and without control bytes take different paths through the scrambler.
   for (size_t n : {2, 17, 64, 333}) {
@@ -180,6 +267,31 @@ TEST_F(DataFileTest, BlankLinesAreSkippedAndTrailingBlankLinesGiveOneEmptyRecord
   std::string a = ScrambleRecord("first"), b = ScrambleRecord("second");
   WriteWholeFile("T.wsd", a + "\r\n\r\n\r\n" + b + "\r\n\r\n\r\n");
   EXPECT_EQ(ReadAll("T.wsd"), (std::vector<std::string>{"first", "second", ""}));
+}
+
+// A reader keeps one string for all records: each record replaces the one before whole,
+// longer or shorter, and the end of the file leaves it empty.
+TEST_F(DataFileTest, OneStringReadsEveryRecordWhole) {
+  std::vector<std::string> records = {std::string(300, 'a'), "b", std::string(70, '\xE9') + "\t" + std::string(40, 'c'),
+                                      std::string(33, 'd'), "", "ef"};
+  std::string bytes;
+  for (const std::string& r : records) bytes += ScrambleRecord(r) + "\r\n";
+  WriteWholeFile("T.wsd", bytes);
+  int f = OpenDataFileForRead("T.wsd");
+  std::string r = "left over from before";
+  std::vector<std::string> got;
+  while (DataFileHasMore(f)) {
+    ReadRecord(f, r);
+    got.push_back(r);
+  }
+  ReadRecord(f, r);
+  EXPECT_EQ(r, "");
+  CloseDataFile(f);
+  records.erase(records.begin() + 4);  // a blank line between records is passed over
+  EXPECT_EQ(got, records);
+  r = "x";
+  ReadRecord(0, r);
+  EXPECT_EQ(r, "");
 }
 
 TEST_F(DataFileTest, DamagedFilesReadWithoutHarm) {
