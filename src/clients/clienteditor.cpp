@@ -2,6 +2,7 @@
 
 #include "clients/accountfigures.h"
 #include "clients/clientfile.h"
+#include "clients/envelopes.h"
 #include "clients/clienthooks.h"
 #include "core/dates.h"
 #include "core/indexfiles.h"
@@ -315,7 +316,7 @@ struct ClientDialog {
         case EnvelopeId:
           if (!full) break;
           SaveCopies();
-          FeatureNotAvailableYet();
+          PrintEnvelopes(file + "\x86");
           break;
         case 2:
           result = 1;
