@@ -4,7 +4,6 @@
 
 #include "clients/clienteditor.h"
 #include "clients/clientfile.h"
-#include "core/datafile.h"
 #include "core/indexfiles.h"
 #include "platform/dialog.h"
 #include "ui/dialogs.h"
@@ -17,15 +16,13 @@ namespace {
 std::vector<std::string> NamesakeFiles(const std::string& surname, const std::string& firstName) {
   std::vector<std::string> files;
   ForEachIndexLine([&](const std::string& line) {
-    // The client's own segment comes first; a deleted client's is no namesake.
-    std::string name;
-    ForEachIndexSegment(line, [&](const std::string& segment) {
-      name = segment;
-      return false;
-    });
-    if (name.empty() || name[0] != ClientKind) return true;
-    if (TextsDiffer(GetField(name, IndexSurname).substr(1), surname) != 0 ||
-        TextsDiffer(GetField(name, IndexFirstName), firstName) != 0)
+    // The name is the line's first segment.
+    size_t a = line.find(SegmentSeparator);
+    if (a == std::string::npos || a + 1 >= line.size() || line[a + 1] != 'n') return true;
+    size_t b = line.find(SegmentSeparator, a + 1);
+    std::string segment = line.substr(a + 2, b == std::string::npos ? std::string::npos : b - a - 2);
+    if (TextsDiffer(GetField(segment, IndexSurname), surname) != 0 ||
+        TextsDiffer(GetField(segment, IndexFirstName), firstName) != 0)
       return true;
     std::string file = IndexLineClientFile(line);
     if (!file.empty()) files.push_back(file);

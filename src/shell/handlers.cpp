@@ -18,6 +18,9 @@
 #include "clients/jobsheet.h"
 #include "clients/modelmatch.h"
 #include "clients/reminderlist.h"
+#include "clients/vehiclechanges.h"
+#include "clients/vehicleeditor.h"
+#include "clients/vehiclehistory.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
 #include "documents/docmenu.h"
@@ -127,6 +130,14 @@ const Binding kBindings[] = {
     {"LoadTaxAdjustment", [](const Args&) { LoadTaxAdjustment(); }},
     {"ShowBookings", [](const Args&) { ShowBookings(); }},
     {"PrintJobSheet", [](const Args& a) { PrintJobSheet(Text(a, 0)); }},
+    {"NewVehicle", [](const Args& a) { NewVehicle(a.empty() ? "" : a[0]); }},
+    {"LoadVehicle", [](const Args&) { LoadVehicle(); }},
+    {"ChangeVehicleRego", [](const Args&) { ChangeVehicleRego(); }},
+    {"ChangeVehicleOwner", [](const Args&) { ChangeVehicleOwner(); }},
+    {"ShowVehicleHistory", [](const Args& a) {
+       ShowVehicleHistory(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
+     }},
+    {"ShowVehicleHistoryByDate", [](const Args&) { ShowVehicleHistoryByDate(); }},
 };
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Payments and reverse credits taken, edited, banked and deleted through their dialogs as a user
 // does, with the deposits in "Ledger.wsd" after each step and the receipts printed to the PDF
 // printer and read back with pdftotext.
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -311,6 +313,29 @@ TEST_F(PaymentDialogTest, UnbankRebankAndDeleteMoveTheDepositAlong) {
   EXPECT_EQ(Payments(), (std::vector<std::string>{unbanked}));
   EXPECT_EQ(Deposits(), (std::vector<std::string>{"p20230101" + S + "9.00" + S + S + "8"}));
   EXPECT_EQ(messages.back().text, "Payment deleted");
+}
+
+TEST_F(PaymentDialogTest, AClientFileThatCannotBeWrittenLeavesTheDepositAsItWas) {
+  std::string banked = Pay("20240110", "Cash", "40.00", "", "3");
+  Client({"p" + banked});
+  std::vector<std::string> ledger = {"p20240110" + S + "40.00" + S + S + "3" + S + S + "Cash"};
+  WriteRecords(LedgerFileName, ledger);
+  std::string before = ReadWholeFile("1001.wsc");
+  // Another workstation holds the client file while the payment is unbanked and then deleted.
+  int fd = -1;
+  ASSERT_EQ(plat::OpenExclusiveAppend("1001.wsc", &fd), plat::OpenOk);
+  ut::Click(120, "Edit Payment");
+  ut::Click(1, "Edit Payment");
+  bool receipt = false;
+  EditPayment("1001.wsc", banked, receipt);
+  ut::Click(131, "Edit Payment");
+  messageAnswers = {1, 6};  // the client's name could not be read; Yes to the delete warning
+  EditPayment("1001.wsc", banked, receipt);
+  ::close(fd);
+  EXPECT_EQ(ReadWholeFile("1001.wsc"), before);
+  EXPECT_EQ(ReadRecords(LedgerFileName), ledger);
+  EXPECT_FALSE(receipt);
+  for (const CapturedMessage& m : messages) EXPECT_NE(m.text, "Payment deleted");
 }
 
 TEST_F(PaymentDialogTest, AnEditOfAPaymentChangedElsewhereStoresNothing) {

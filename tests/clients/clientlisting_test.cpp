@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/print.h"
+#include "ui/progress.h"
 #include "support/clientui_fixture.h"
 
 namespace ut = plat::uitest;
@@ -121,6 +122,16 @@ TEST_F(ClientListingTest, PrintedListOnThePdfPrinter) {
   EXPECT_EQ(text.find("Gone"), std::string::npos) << text;
   EXPECT_NE(text.find("Page 1"), std::string::npos) << text;
   EXPECT_LT(text.find("Brown, Ann"), text.find("Zed Pty Ltd"));
+}
+
+TEST_F(ClientListingTest, CancelDuringTheScanPrintsNothing) {
+  for (int i = 0; i < 11; ++i) WriteRecords(std::to_string(1001 + i) + ".wsc", {Client({"Client" + std::to_string(i)})});
+  ut::TypeText(111, "cancelled", "Print Clients");
+  ut::Click(1, "Print Clients");
+  ut::Click(2, "Print Clients");  // the progress window's Cancel
+  PrintClients();
+  EXPECT_FALSE(plat::FileExists(homeDir + "/Desktop/cancelled.txt"));
+  EXPECT_EQ(ProgressWindowHandle(), 0);
 }
 
 }  // namespace

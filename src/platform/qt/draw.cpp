@@ -324,6 +324,8 @@ int FitCharacters(Dc dc, const std::string& text, int maxWidth) {
   QFontMetricsF fm(f);
   QString q = ToQ(text);
   int lo = 0, hi = static_cast<int>(q.size());
+  // Most texts fit whole: one measurement settles those (long listings shorten every cell).
+  if (std::lround(fm.horizontalAdvance(q)) <= maxWidth) return hi;
   while (lo < hi) {  // the longest prefix that fits
     int mid = (lo + hi + 1) / 2;
     if (std::lround(fm.horizontalAdvance(q.left(mid))) <= maxWidth) lo = mid;  // as MeasureText rounds
