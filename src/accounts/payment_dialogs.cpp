@@ -1,6 +1,8 @@
 // The full payment dialog, the payment picker and the menu commands around them.
 #include "accounts/payment_dialogs.h"
 
+#include "clients/envelopes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -40,14 +42,8 @@ enum {
   DeleteButton = 131
 };
 
-// "Label" or "Envelope" by the envelope set-up, with "s" for more than one.
-std::string EnvelopeWord(int count) {
-  std::string word = GetField(ReadSetting("/lbl"), 1) == "L" ? "Label" : "Envelope";
-  return count > 1 ? word + "s" : word;
-}
-
-// Envelopes and labels are printed by the client correspondence, which is not built yet.
-void PrintClientEnvelopes(const std::string& /*clientFiles*/) { FeatureNotAvailableYet(); }
+std::string EnvelopeWord(int count) { return LabelOrEnvelopeWord(count); }
+void PrintClientEnvelopes(const std::string& clientFiles) { PrintEnvelopes(clientFiles); }
 
 // The outstanding figure beside an amount field: two blanks in front for every character the
 // amount is shorter than the wider of the total and 10 characters, so the column lines up.

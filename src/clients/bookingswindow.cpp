@@ -1,5 +1,7 @@
 #include "clients/bookingswindow.h"
 
+#include "clients/vehiclehistory.h"
+
 #include <cmath>
 #include <map>
 #include <vector>
@@ -354,7 +356,7 @@ void History() {
   if (SelectedBooking(e, onNotes)) {
     std::string rego = GetField(g->rows[e], 5);
     std::string file = FindClientFileByRego(rego);
-    if (!file.empty()) FeatureNotAvailableYet();
+    if (!file.empty()) ShowVehicleHistory(file, rego);
     else ShowMessage("Vehicle not found ... No History exists", "o", "");
   }
   FocusList();

@@ -2,6 +2,8 @@
 // one vehicle's reminders; editing, adding, deleting, dismissing an inspection, the rego search.
 #include "clients/reminderlist.h"
 
+#include "clients/vehiclehistory.h"
+
 #include "clients/clientfile.h"
 #include "clients/clienthooks.h"
 #include "clients/letters.h"
@@ -207,7 +209,7 @@ void RunReminderList(int mode, const std::string& clientFile, const std::string&
       request = {true, RemindersFromMenu, "", "", asOf};
       break;
     } else if (cmd == HistoryId) {
-      if (haveRow || !menuModes) FeatureNotAvailableYet();
+      if (haveRow || !menuModes) ShowVehicleHistory(haveRow ? rowFile(cur) : clientFile, haveRow ? rowRego(cur) : rego);
     } else if (cmd == PrintLetterId) {
       // A letter printed for the reminder usually settles it: the delete question follows, with
       // Edit offered instead for a reminder that stays.

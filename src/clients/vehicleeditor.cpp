@@ -1,5 +1,7 @@
 #include "clients/vehicleeditor.h"
 
+#include "clients/remindereditor.h"
+
 #include <vector>
 
 #include "clients/clienteditor.h"
@@ -307,7 +309,8 @@ struct VehicleDialog {
           break;
         case NextServiceId:
           if (EditForm()) {
-            FeatureNotAvailableYet();
+            std::string reminder = "\x86" + rego;  // a new reminder for this vehicle
+            EditReminder(clientFile, reminder);
             FocusCancel();
           }
           break;
