@@ -62,7 +62,7 @@ double ColumnView(const std::string& id, size_t* count = nullptr) {
 
 double IncomeExpenditure(double* expenditure = nullptr) {
   auto t0 = Clock::now();
-  IncomeExpenditureFigures f = ComputeIncomeExpenditure(ReadLedgerRecords(), kStart, kEnd);
+  IncomeExpenditureFigures f = ComputeIncomeExpenditureOfLedger(kStart, kEnd);
   double ms = Ms(Clock::now() - t0);
   if (expenditure) *expenditure = f.expenditure;
   return ms;

@@ -75,9 +75,17 @@ enum ViewControl {
 }  // namespace
 
 void OrderColumnViewRows(std::vector<std::string>& rows, bool keepFirst, bool bankOrCash) {
-  auto first = rows.begin() + (keepFirst && !rows.empty() ? 1 : 0);
-  std::stable_sort(first, rows.end(),
-                   [](const std::string& a, const std::string& b) { return OrderKey(a) < OrderKey(b); });
+  size_t first = keepFirst && !rows.empty() ? 1 : 0;
+  std::vector<std::pair<std::string, size_t>> keyed;
+  keyed.reserve(rows.size());
+  for (size_t i = first; i < rows.size(); ++i) keyed.emplace_back(OrderKey(rows[i]), i);
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> ordered;
+  ordered.reserve(rows.size());
+  if (first) ordered.push_back(std::move(rows[0]));
+  for (auto& k : keyed) ordered.push_back(std::move(rows[k.second]));
+  rows.swap(ordered);
   if (bankOrCash) RunningTotals(rows);
 }
 

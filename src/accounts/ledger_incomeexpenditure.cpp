@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "accounts/ledger_columntable.h"
 #include "accounts/ledger_columnview.h"
 #include "accounts/ledger_entries.h"
+#include "core/datafile.h"
 #include "accounts/ledger_store.h"
 #include "core/dates.h"
 #include "core/message.h"
@@ -22,33 +24,71 @@ namespace {
 const std::string S(1, FieldSeparator);
 std::string D(const char* directive) { return S + directive; }
 
+// The sums as the ledger is read, by column ID as stored, before the column table is known.
+struct Sums {
+  double deposits = 0, expenditure = 0;
+  std::vector<double> spent;
+  std::vector<std::string> categories;
+  void Add(const std::string& r, const std::string& start, const std::string& end) {
+    char kind = r[0];
+    if (kind == 'z' || kind == 'Z') {
+      categories.push_back(r);
+      return;
+    }
+    if (r.size() < 9 || std::strchr("bcstdiop", kind) == nullptr) return;
+    if (r.compare(1, 8, start) < 0 || r.compare(1, 8, end) > 0) return;
+    double amount = GetFieldValue(r, TransferAmount);
+    if (kind == 'd' || kind == 'i' || kind == 'o' || kind == 'p') {
+      deposits += amount;
+      return;
+    }
+    // A supplier refund ("s" or "t") lowers what was spent; it is not income as well.
+    double sign = kind == 'b' || kind == 'c' ? 1 : -1;
+    expenditure += sign * amount;
+    double id = std::nearbyint(GetFieldValue(r, TransferColumn));
+    if (id < 1 || id > 1e6) return;  // no column has such an ID
+    size_t at = static_cast<size_t>(id);
+    if (at >= spent.size()) spent.resize(at + 1, 0.0);
+    spent[at] += sign * amount;
+  }
+};
+
+IncomeExpenditureFigures FiguresFromSums(Sums& sums);
+
 }  // namespace
 
 IncomeExpenditureFigures ComputeIncomeExpenditure(const std::vector<std::string>& ledger, const std::string& start,
                                                   const std::string& end) {
+  Sums sums;
+  for (const std::string& r : ledger) sums.Add(r, start, end);
+  return FiguresFromSums(sums);
+}
+
+// Reads "Ledger.wsd" once through one buffer: only the category records are kept.
+IncomeExpenditureFigures ComputeIncomeExpenditureOfLedger(const std::string& start, const std::string& end) {
+  Sums sums;
+  int f = OpenDataFileForRead(LedgerFileName);
+  std::string r;
+  while (DataFileHasMore(f)) {
+    ReadRecord(f, r);
+    if (!r.empty()) sums.Add(r, start, end);
+  }
+  CloseDataFile(f);
+  return FiguresFromSums(sums);
+}
+
+namespace {
+
+IncomeExpenditureFigures FiguresFromSums(Sums& sums) {
   if (ProgramCollation.empty()) InitUiMetrics();
   IncomeExpenditureFigures out;
+  out.deposits = sums.deposits;
+  out.expenditure = sums.expenditure;
   std::vector<std::string> table;
-  BuildColumnTableFrom(ledger, table, ColumnTableActive);
+  BuildColumnTableFrom(sums.categories, table, ColumnTableActive);
   out.columnIds = static_cast<int>(table.size()) - 1;
-  std::vector<double> spent(table.size(), 0.0);
-  for (const std::string& r : ledger) {
-    char kind = r[0];
-    if (kind == 'z' || kind == 'Z' || r.size() < 9) continue;
-    if (std::string("bcstdiop").find(kind) == std::string::npos) continue;
-    std::string date = r.substr(1, 8);
-    if (date < start || date > end) continue;
-    double amount = GetFieldValue(r, TransferAmount);
-    if (kind == 'd' || kind == 'i' || kind == 'o' || kind == 'p') {
-      out.deposits += amount;
-      continue;
-    }
-    // A supplier refund ("s" or "t") lowers what was spent; it is not income as well.
-    double sign = kind == 'b' || kind == 'c' ? 1 : -1;
-    out.expenditure += sign * amount;
-    double id = std::nearbyint(GetFieldValue(r, TransferColumn));
-    if (id >= 1 && id < static_cast<double>(spent.size())) spent[static_cast<size_t>(id)] += sign * amount;
-  }
+  std::vector<double>& spent = sums.spent;
+  spent.resize(table.size(), 0.0);
   // Sort the table from 1 on, each column's figure moving with it.
   std::vector<size_t> order(table.size() > 1 ? table.size() - 1 : 0);
   std::iota(order.begin(), order.end(), 1);
@@ -70,6 +110,8 @@ IncomeExpenditureFigures ComputeIncomeExpenditure(const std::vector<std::string>
   }
   return out;
 }
+
+}  // namespace
 
 std::vector<std::string> IncomeExpenditureRecords(const std::vector<std::string>& groups, double deposits,
                                                   double expenditure, const std::string& periodCaption,
@@ -137,7 +179,7 @@ void IncomeExpenditureReport() {
   std::string start, end;
   AskDateRange(start, end, "Income / Expenditure Report");
   if (end.empty()) return;
-  IncomeExpenditureFigures f = ComputeIncomeExpenditure(ReadLedgerRecords(), start, end);
+  IncomeExpenditureFigures f = ComputeIncomeExpenditureOfLedger(start, end);
   if (f.columnIds <= 0 && f.deposits == 0 && f.expenditure == 0) {
     ShowMessage("No activity in selected period", "o", ProductName);
     return;

@@ -16,6 +16,9 @@ struct IncomeExpenditureFigures {
 IncomeExpenditureFigures ComputeIncomeExpenditure(const std::vector<std::string>& ledger, const std::string& start,
                                                   const std::string& end);
 
+// The same over "Ledger.wsd", read once.
+IncomeExpenditureFigures ComputeIncomeExpenditureOfLedger(const std::string& start, const std::string& end);
+
 void IncomeExpenditureReport();
 // The print records; empty when linesPerPage is 0.
 std::vector<std::string> IncomeExpenditureRecords(const std::vector<std::string>& groups, double deposits,

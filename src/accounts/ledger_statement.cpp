@@ -1,7 +1,9 @@
 #include "accounts/ledger_statement.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <string_view>
 
 #include "accounts/deposit_numbers.h"
 #include "accounts/ledger_columntable.h"
@@ -39,48 +41,69 @@ struct Gather {
 
 std::string Minus(const std::string& amount) { return "-" + amount; }
 
+// The fields of a record's main part, found in one pass (field n at f[n], none beyond count).
+struct RecordFields {
+  std::string_view f[12];
+  int count = 0;
+  explicit RecordFields(const std::string& r) {
+    size_t end = r.find(SegmentSeparator);
+    if (end == std::string::npos) end = r.size();
+    size_t p = 0;
+    while (count < 11) {
+      size_t sep = r.find(FieldSeparator, p);
+      if (sep == std::string::npos || sep > end) sep = end;
+      f[++count] = std::string_view(r).substr(p, sep - p);
+      if (sep == end) break;
+      p = sep + 1;
+    }
+  }
+  std::string Text(int n) const { return n <= count ? std::string(f[n]) : std::string(); }
+  double Value(int n) const { return n <= count ? LeadingValue(std::string(f[n])) : 0; }
+};
+
 // The BANK row of a record, "" when the record does not touch the bank.
-std::string BankRow(const std::string& r, const std::string& date, const std::string& name, bool withNotes) {
-  std::string notes = withNotes ? GetField(r, TransferNotes) : "", amount = GetField(r, TransferAmount);
+std::string BankRow(const std::string& r, const RecordFields& f, const std::string& date, const std::string& name,
+                    bool withNotes) {
+  std::string notes = withNotes ? f.Text(TransferNotes) : "", amount = f.Text(TransferAmount);
   switch (r[0]) {
-    case 'b': return Row(date, GetField(r, TransferCheque), "To " + name, notes, Minus(amount));
+    case 'b': return Row(date, f.Text(TransferCheque), "To " + name, notes, Minus(amount));
     case 'd': return Row(date, "", "From CASH", notes, amount);
-    case 'e': return Row(date, GetField(r, TransferCheque), "To CASH", notes, Minus(amount));
+    case 'e': return Row(date, f.Text(TransferCheque), "To CASH", notes, Minus(amount));
     case 'i': return Row(date, "", "Interest", notes, amount);
     case 'o': return Row(date, "", "", notes, amount);
-    case 'p':
-      return Row(date, GetField(r, DepMethod), LookupDepositClientName(GetField(r, DepNumber)), notes, amount);
+    case 'p': return Row(date, f.Text(DepMethod), LookupDepositClientName(f.Text(DepNumber)), notes, amount);
     case 't': return Row(date, "", "From " + name, notes, amount);
     default: return "";
   }
 }
 
-std::string CashRow(const std::string& r, const std::string& date, const std::string& name) {
-  std::string notes = GetField(r, TransferNotes), amount = GetField(r, TransferAmount);
+std::string CashRow(const std::string& r, const RecordFields& f, const std::string& date, const std::string& name) {
+  std::string notes = f.Text(TransferNotes), amount = f.Text(TransferAmount);
   switch (r[0]) {
     case 'c': return Row(date, "", "To " + name, notes, Minus(amount));
     case 'd': return Row(date, "", "To BANK", notes, Minus(amount));
-    case 'e': return Row(date, GetField(r, TransferCheque), "From BANK", notes, amount);
+    case 'e': return Row(date, f.Text(TransferCheque), "From BANK", notes, amount);
     case 's': return Row(date, "", "From " + name, notes, amount);
     default: return "";
   }
 }
 
-std::string OtherRow(const std::string& r, const std::string& date, const std::string& columnId,
-                     const std::vector<std::string>& table) {
-  std::string notes = GetField(r, TransferNotes), amount = GetField(r, TransferAmount);
-  std::string column = GetField(r, TransferColumn);
+std::string OtherRow(const std::string& r, const RecordFields& f, const std::string& date,
+                     const std::string& columnId, const std::vector<std::string>& table) {
+  std::string_view column = f.f[TransferColumn];
   if (column != columnId) {
-    if (r[0] == 'u' && GetField(r, TransferCheque) == columnId)
-      return Row(date, "", "To " + ColumnTableName(table, column), notes, "") + S + Minus(amount);
+    if (r[0] == 'u' && f.f[TransferCheque] == columnId)
+      return Row(date, "", "To " + ColumnTableName(table, std::string(column)), f.Text(TransferNotes), "") + S +
+             Minus(f.Text(TransferAmount));
     return "";
   }
-  std::string less = FormatMoney(LeadingValue(amount) - GetFieldValue(r, TransferTax));
+  std::string notes = f.Text(TransferNotes), amount = f.Text(TransferAmount);
+  std::string less = FormatMoney(LeadingValue(amount) - f.Value(TransferTax));
   switch (r[0]) {
-    case 'b': return Row(date, GetField(r, TransferCheque), "From BANK", notes, less) + S + amount;
+    case 'b': return Row(date, f.Text(TransferCheque), "From BANK", notes, less) + S + amount;
     case 'c': return Row(date, "", "From CASH", notes, less) + S + amount;
     case 'u':
-      return Row(date, "", "From " + ColumnTableName(table, GetField(r, TransferCheque)), notes, less) + S + amount;
+      return Row(date, "", "From " + ColumnTableName(table, f.Text(TransferCheque)), notes, less) + S + amount;
     case 's': return Row(date, "", "To CASH", notes, "") + S + Minus(amount);
     case 't': return Row(date, "", "To BANK", notes, "") + S + Minus(amount);
     default: return "";
@@ -138,6 +161,20 @@ void MarkSharedCheques(std::vector<std::string>& rows) {
   }
 }
 
+// Whether a record of that kind can touch the column at all.
+bool KindConcerns(char kind, bool bank, bool cash) {
+  if (bank) return std::strchr("abdeiopt", kind) != nullptr;
+  if (cash) return std::strchr("acdes", kind) != nullptr;
+  return std::strchr("abcstu", kind) != nullptr;
+}
+
+// What a BANK or CASH record before the start adds to the brought-forward sum.
+double BroughtForwardPart(char kind, const RecordFields& f, bool bank, const std::string& columnId) {
+  if (kind == LedgerInitialBalanceKind) return f.f[InitialColumn] == columnId ? f.Value(InitialAmount) : 0;
+  bool out = bank ? kind == 'b' || kind == 'e' : kind == 'c' || kind == 'd';
+  return out ? -f.Value(TransferAmount) : f.Value(TransferAmount);
+}
+
 }  // namespace
 
 int BuildColumnStatementFrom(const std::vector<std::string>& ledger, const std::string& columnId,
@@ -151,14 +188,24 @@ int BuildColumnStatementFrom(const std::vector<std::string>& ledger, const std::
   bool bank = columnId == BankColumnId, cash = columnId == CashColumnId;
   for (const std::string& r : ledger) {
     char kind = r[0];
-    if (kind == 'q' || kind == 'r' || kind == 'z' || kind == 'Z' || r.size() < 9) continue;
+    if (r.size() < 9 || !KindConcerns(kind, bank, cash)) continue;
+    if (r.compare(1, 8, end) > 0) continue;
+    bool early = !start.empty() && r.compare(1, 8, start) < 0;
+    if (early && (mode != StatementView || (!bank && !cash))) continue;  // nothing is brought forward
+    RecordFields f(r);
+    if (mode == StatementUnreconciled && f.f[TransferReconciled] == "R") continue;
+    if (kind == LedgerInitialBalanceKind && (mode != StatementView || f.f[InitialColumn] != columnId ||
+                                             f.f[InitialAmount].empty()))
+      continue;
+    if (early) {
+      // Only its amount is needed; a record that touches neither BANK nor CASH adds nothing.
+      if (kind == 'p' && cash) continue;
+      g.broughtForward += BroughtForwardPart(kind, f, bank, columnId);
+      continue;
+    }
     std::string date = r.substr(1, 8);
-    if (date > end) continue;
-    if (mode == StatementUnreconciled && GetField(r, TransferReconciled) == "R") continue;
     if (kind == LedgerInitialBalanceKind) {
-      if (mode != StatementView || GetField(r, InitialColumn) != columnId) continue;
-      std::string amount = GetField(r, InitialAmount);
-      if (amount.empty()) continue;
+      std::string amount = f.Text(InitialAmount);
       std::string row = Row(date, "", "", "Initial Balance", amount);
       // An ordinary column's balance stands in both amount cells, so both footer sums hold it.
       if (!bank && !cash) row += S + amount;
@@ -167,13 +214,13 @@ int BuildColumnStatementFrom(const std::vector<std::string>& ledger, const std::
     }
     std::string row;
     if (bank || cash) {
-      std::string name = kind == 'p' ? "" : ColumnTableName(table, GetField(r, TransferColumn));
-      row = bank ? BankRow(r, date, name, mode == StatementView) : CashRow(r, date, name);
+      std::string name = kind == 'p' ? "" : ColumnTableName(table, f.Text(TransferColumn));
+      row = bank ? BankRow(r, f, date, name, mode == StatementView) : CashRow(r, f, date, name);
       // The reconciliation shows the cleared state in place of the running total.
       if (!row.empty() && bank && mode != StatementView)
-        row += S + "/" + (GetField(r, TransferReconciled) == "R" ? "R" : GetField(r, TransferCleared));
+        row += S + "/" + (f.f[TransferReconciled] == "R" ? "R" : f.Text(TransferCleared));
     } else {
-      row = OtherRow(r, date, columnId, table);
+      row = OtherRow(r, f, date, columnId, table);
     }
     if (!row.empty()) g.Add(date, row, r, mode);
   }
@@ -205,7 +252,19 @@ int BuildColumnStatementFrom(const std::vector<std::string>& ledger, const std::
   return static_cast<int>(rows.size());
 }
 
+std::vector<std::string> ReadLedgerForStatement() {
+  std::vector<std::string> records;
+  int f = OpenDataFileForRead(LedgerFileName);
+  while (DataFileHasMore(f)) {
+    std::string r;
+    ReadRecord(f, r);
+    if (!r.empty()) records.push_back(std::move(r));
+  }
+  CloseDataFile(f);
+  return records;
+}
+
 int BuildColumnStatement(const std::string& columnId, const std::string& start, const std::string& end,
                          std::vector<std::string>& rows, int mode) {
-  return BuildColumnStatementFrom(ReadLedgerRecords(), columnId, start, end, rows, mode);
+  return BuildColumnStatementFrom(ReadLedgerForStatement(), columnId, start, end, rows, mode);
 }

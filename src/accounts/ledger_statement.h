@@ -32,5 +32,8 @@ int BuildColumnStatementFrom(const std::vector<std::string>& ledger, const std::
                              const std::string& start, const std::string& end, std::vector<std::string>& rows,
                              int mode);
 
+// Every non-empty record of "Ledger.wsd" in file order, each read once (a missing file is empty).
+std::vector<std::string> ReadLedgerForStatement();
+
 // The docket file the CASH statement reads.
 constexpr const char* DocketFileName = "Docket.wsd";
