@@ -8,7 +8,9 @@
 #include "core/datafile.h"
 #include "core/version.h"
 #include "platform/dialog.h"
+#include "platform/draw.h"
 #include "platform/pageview.h"
+#include "shell/mainwindow.h"
 #include "ui/maillinks.h"
 #include "ui/metrics.h"
 
@@ -46,7 +48,17 @@ std::vector<std::string> ReadAboutLines(int flag) {
   return lines;
 }
 
-std::intptr_t AboutDialogProc(plat::Hwnd hwnd, unsigned msg, plat::WParam wParam, plat::LParam) {
+constexpr int kIconId = 99;
+
+std::intptr_t AboutDialogProc(plat::Hwnd hwnd, unsigned msg, plat::WParam wParam, plat::LParam lParam) {
+  if (msg == plat::WM_DRAWITEM && plat::LoWord(wParam) == kIconId) {
+    // The program's icon, installed beside the main picture; nothing is drawn without it.
+    const auto& item = *reinterpret_cast<const plat::DrawItemInfo*>(lParam);
+    if (plat::BitmapHandle icon = LoadBitmapCached("BVICON"))
+      plat::DrawBitmapScaled(item.dc, icon, item.rect.left, item.rect.top, item.rect.right - item.rect.left,
+                             item.rect.bottom - item.rect.top);
+    return 1;
+  }
   if (msg != plat::WM_COMMAND) return 0;
   int id = (int)plat::LoWord(wParam);
   if (id == 2) {
@@ -88,6 +100,7 @@ void ShowAboutBox(int flag) {
   int n = (int)lines.size();
   int h = 10 * n + 170;
   plat::Hwnd dlg = plat::CreateDialog(ProductName, 240, h + 10, AboutDialogProc, plat::kActiveOwner);
+  plat::AddControl(dlg, plat::CtlOwnerStatic, kIconId, "", 25, 20, 21, 20);
   plat::AddControl(dlg, plat::CtlStaticCentre, -1, Upper(ProductName), 70, 10, 100, DialogLineHeight);
   plat::AddControl(dlg, plat::CtlStaticCentre, -1, std::string(" v ") + ProgramVersion + " for Linux", 80, 21, 80,
                    DialogLineHeight);
