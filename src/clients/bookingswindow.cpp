@@ -25,7 +25,6 @@
 #include "print/printengine.h"
 #include "ui/dialogs.h"
 #include "ui/entrydialog.h"
-#include "ui/finder.h"
 #include "ui/listrows.h"
 #include "ui/metrics.h"
 
@@ -254,10 +253,7 @@ void Move() {
 // The vehicle dialog preset with the booking's rego, make and model, for the client of the
 // booking or, when no client is known for it, for the client the user chooses. 1 when cancelled.
 int AddVehicle(const std::string& ownerFile, std::string& preset) {
-  std::string file = ownerFile, keys;
-  if (file.empty()) FindRecord("n", file, keys, "Select Client for New Vehicle", 0, 0);
-  if (file.empty()) return 1;
-  return EditVehicle(file, preset, 0);
+  return ownerFile.empty() ? NewVehicle(preset) : EditVehicle(ownerFile, preset, 0);
 }
 
 void WorkOrder() {
