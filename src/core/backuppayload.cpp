@@ -8,14 +8,9 @@
 #include "platform/drivefile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
 
 bool EndsWith(const std::string& s, const char* tail) {
   size_t n = std::strlen(tail);
@@ -89,7 +84,7 @@ int WriteBackupPayload(const std::string& dest, PayloadProgress progress, void* 
       cancelled = true;
       break;
     }
-    std::string lower = Lower(name);
+    std::string lower = plat::LowerText(name);
     if (IsRecordFileName(lower)) ok = AppendFile(out, name, true) && ok;
     else if (EndsWith(lower, ".wst")) ok = AppendFile(out, name, false) && ok;
   }
@@ -104,7 +99,7 @@ bool IsRestorableName(const std::string& name) {
   for (unsigned char c : name)
     if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':' || c >= 0x80) return false;
   if (name.find("..") != std::string::npos) return false;
-  std::string lower = Lower(name);
+  std::string lower = plat::LowerText(name);
   if (lower == "userdic.tlx") return true;
   if (EndsWith(lower, ".wsd") || EndsWith(lower, ".wst")) return lower.size() > 4;
   if (EndsWith(lower, ".wsc")) {
@@ -134,7 +129,7 @@ int ExtractBackupPayload(const std::string& payload, const std::string& staging,
       plat::CloseFile(in);
       return ExtractBadName;
     }
-    if (!seen.insert(Lower(name)).second) {
+    if (!seen.insert(plat::LowerText(name)).second) {
       badName = name;
       plat::CloseFile(in);
       return ExtractBadName;
@@ -160,7 +155,7 @@ int ExtractBackupPayload(const std::string& payload, const std::string& staging,
       flush();
       if (out >= 0) ok = plat::DriveCloseChecked(out) && ok;
       std::string name = line.substr(1);
-      std::string lower = Lower(name);
+      std::string lower = plat::LowerText(name);
       records = !EndsWith(lower, ".wst");
       out = plat::DriveCreateFile(plat::JoinPath(staging, name));
       if (out < 0) ok = false;

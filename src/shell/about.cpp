@@ -10,6 +10,7 @@
 #include "platform/dialog.h"
 #include "platform/draw.h"
 #include "platform/pageview.h"
+#include "platform/text.h"
 #include "shell/mainwindow.h"
 #include "ui/maillinks.h"
 #include "ui/metrics.h"
@@ -23,18 +24,6 @@ const char* const kWebMarker = "www.";
 
 bool IsLinkLine(const std::string& line) {
   return line.find(kMailMarker) != std::string::npos || line.find(kWebMarker) != std::string::npos;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
 }
 
 std::vector<std::string> ReadAboutLines(int flag) {
@@ -76,7 +65,7 @@ std::intptr_t AboutDialogProc(plat::Hwnd hwnd, unsigned msg, plat::WParam wParam
 }  // namespace
 
 std::string AboutLinkTarget(const std::string& lineText) {
-  std::string text = Lower(lineText);
+  std::string text = plat::LowerText(lineText);
   std::smatch m;
   if (text.find(kMailMarker) != std::string::npos) {
     // The local part stops at ":" and "/", so "Email:info@x.com" mails info@x.com, not
@@ -101,7 +90,7 @@ void ShowAboutBox(int flag) {
   int h = 10 * n + 170;
   plat::Hwnd dlg = plat::CreateDialog(ProductName, 240, h + 10, AboutDialogProc, plat::kActiveOwner);
   plat::AddControl(dlg, plat::CtlOwnerStatic, kIconId, "", 25, 20, 21, 20);
-  plat::AddControl(dlg, plat::CtlStaticCentre, -1, Upper(ProductName), 70, 10, 100, DialogLineHeight);
+  plat::AddControl(dlg, plat::CtlStaticCentre, -1, plat::UpperText(ProductName), 70, 10, 100, DialogLineHeight);
   plat::AddControl(dlg, plat::CtlStaticCentre, -1, std::string(" v ") + ProgramVersion + " for Linux", 80, 21, 80,
                    DialogLineHeight);
   plat::AddControl(dlg, plat::CtlStaticCentre, -1, "Workshop Management", 80, 32, 80, DialogLineHeight);

@@ -14,6 +14,7 @@
 #include "platform/launch.h"
 #include "platform/pageview.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "ui/dialogs.h"
 #include "ui/listrows.h"
 #include "ui/metrics.h"
@@ -29,16 +30,10 @@ const char* const kPictureExtensions = ".bmp .gif .jpg";
 constexpr int kList = 101, kFitHeight = 102, kFitWidth = 103;
 constexpr int kPageWidth = 760, kPageHeight = 500;
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-
 std::string LogoFileName() {
   std::string path = GetField(ReadSetting("/lgo"), 1);
   size_t slash = path.find_last_of("\\/");
-  return Lower(slash == std::string::npos ? path : path.substr(slash + 1));
+  return plat::LowerText(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 bool IsPicture(const std::string& lowerName) {
@@ -116,7 +111,7 @@ std::vector<std::string> GraphicsPictureNames() {
   std::string logo = LogoFileName();
   std::vector<std::string> names;
   for (const std::string& name : plat::ListFiles(plat::CurrentDirectory(), "*.*")) {
-    std::string lower = Lower(name);
+    std::string lower = plat::LowerText(name);
     if (lower == logo || !IsPicture(lower)) continue;
     names.push_back(lower);
   }

@@ -15,6 +15,7 @@
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "shell/backup.h"
 #include "shell/dataversion.h"
 #include "ui/password_prompt.h"
@@ -23,12 +24,6 @@
 namespace {
 
 constexpr int kProgressAbove = 50000;
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
 
 std::string WorkPath(const std::string& name) { return plat::JoinPath(plat::CurrentDirectory(), name); }
 
@@ -79,7 +74,7 @@ bool PutStagedFilesInPlace(const std::string& staging, const std::vector<std::st
   if (progress) ShowProgress(ProgressOpen, "Restore");
   // One listing: the data directory's own spelling of each name (names ignore case here).
   std::map<std::string, std::string> local;
-  for (const std::string& n : plat::ListFiles(plat::CurrentDirectory(), "*")) local[Lower(n)] = n;
+  for (const std::string& n : plat::ListFiles(plat::CurrentDirectory(), "*")) local[plat::LowerText(n)] = n;
   // Every client and shared record file goes first, as the backup replaces them all. A file is
   // never renamed over another: the file system would then flush each one to the disk on its own.
   for (const auto& [lower, spelt] : local) {
@@ -90,7 +85,7 @@ bool PutStagedFilesInPlace(const std::string& staging, const std::vector<std::st
   std::string failed;
   int k = 0;
   for (const std::string& name : names) {
-    auto it = local.find(Lower(name));
+    auto it = local.find(plat::LowerText(name));
     std::string target = WorkPath(it != local.end() ? it->second : name);
     if (it != local.end()) plat::DeleteFile(target);
     if (!plat::MoveFileOver(plat::JoinPath(staging, name), target) && failed.empty()) failed = name;
