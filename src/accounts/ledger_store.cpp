@@ -1,12 +1,14 @@
 #include "accounts/ledger_store.h"
 
 #include <algorithm>
+#include <random>
 #include <cstdlib>
 #include <set>
 
 #include "accounts/ledger_entries.h"
 #include "core/datafile.h"
 #include "core/record.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -67,8 +69,13 @@ std::vector<std::string> ReadLedgerCategoryRecords() {
 
 int RewriteLedger(const std::function<bool(std::vector<std::string>& records)>& change) {
   // Another workstation's commit between our read and our replace would be lost by writing ours:
-  // the file is read again and the change made anew, a few times before the failure is told.
+  // the file is read again and the change made anew, a few times before the failure is told,
+  // with a growing random pause between attempts so that two busy workstations do not collide
+  // again in step.
+  constexpr int kAttempts = 12;
+  thread_local std::mt19937 rng{std::random_device{}()};
   for (int attempt = 1;; ++attempt) {
+    if (attempt > 1) plat::SleepMs(2 + static_cast<int>(rng() % static_cast<unsigned>(4 + 8 * attempt)));
     int in = 0, out = 0;
     if (OpenRewrite(LedgerFileName, false, in, out)) return LedgerNotWritten;
     std::vector<std::string> records;
@@ -85,7 +92,7 @@ int RewriteLedger(const std::function<bool(std::vector<std::string>& records)>& 
     for (const std::string& rec : records) WriteRecord(out, rec);
     CloseDataFile(out);
     int committed =
-        attempt < RewriteAttempts ? CommitTempFileUnlessChanged(LedgerFileName) : CommitTempFile(LedgerFileName);
+        attempt < kAttempts ? CommitTempFileUnlessChanged(LedgerFileName) : CommitTempFile(LedgerFileName);
     if (committed == CommitDone) return LedgerRewritten;
     if (committed != CommitTargetChanged) return LedgerNotWritten;
   }
