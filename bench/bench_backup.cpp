@@ -5,10 +5,6 @@
 // - Restore of that backup against `unzip -o -q` of the zip archive of the same files over a copy
 //   of them (goal <= 2).
 // Run it under QT_QPA_PLATFORM=offscreen or on a display.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/datafile.h"
 #include "core/message.h"
 #include "core/tax.h"
@@ -28,40 +25,21 @@
 #include "shell/backup.h"
 #include "ui/metrics.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
 constexpr int kRuns = 3;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 int Quiet(const std::string& text, const std::string& buttons, const std::string&, int) {
   if (text != "Backup completed" && text != "Restore completed") std::fprintf(stderr, "message: %s\n", text.c_str());
   return buttons.find('y') != std::string::npos ? 6 : 1;
 }
 
-std::string Self() { return std::filesystem::canonical("/proc/self/exe").string(); }
-
-int Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 double Timed(const std::vector<std::string>& args) {
   auto t0 = Clock::now();
-  if (Run(args) != 0) std::fprintf(stderr, "%s failed\n", args[0].c_str());
+  if (bench::RunTool(args) != 0) std::fprintf(stderr, "%s failed\n", args[0].c_str());
   return Ms(Clock::now() - t0);
 }
 
@@ -75,8 +53,7 @@ int main(int argc, char** argv) {
   if (argc <= 1) {
     std::printf("writing 10,000 clients ...\n");
     std::fflush(stdout);
-    std::string tool = std::filesystem::path(Self()).parent_path().parent_path() / "tools" / "gen_data";
-    if (Run({tool, data, "10000"}) != 0) {
+    if (bench::RunGenerator({data, "10000"}) != 0) {
       std::fprintf(stderr, "gen_data failed\n");
       return 1;
     }
@@ -102,7 +79,7 @@ int main(int argc, char** argv) {
     zip.push_back(Timed({"sh", "-c", "cd '" + data + "' && zip -q -6 '" + root + "/ref.zip' *.wsc *.wsd *.wst"}));
 
     SetDataChangedFlag("");
-    Run({"sync"});
+    bench::RunTool({"sync"});
     plat::uitest::Click(1, "Select Drive for Restore");
     t0 = Clock::now();
     Restore();
@@ -111,8 +88,8 @@ int main(int argc, char** argv) {
     // Like the restore, the unzip replaces files that are there already (freeing their blocks is
     // a good part of either's time on this disk).
     std::filesystem::remove_all(out);
-    Run({"cp", "-r", data, out});
-    Run({"sync"});
+    bench::RunTool({"cp", "-r", data, out});
+    bench::RunTool({"sync"});
     unzip.push_back(Timed({"unzip", "-o", "-q", root + "/ref.zip", "-d", out}));
     std::filesystem::permissions(drive + "/BVauto.bkp", std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);

@@ -2,16 +2,13 @@
 // same merged letters as one print file, in one run:
 //   bench_letters [data directory written by gen_data]
 // The goal is a ratio of at most 2. Run it under QT_QPA_PLATFORM=offscreen or on a display.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "clients/letters.h"
 #include "core/datafile.h"
 #include "core/layouts.h"
@@ -25,29 +22,14 @@
 #include "print/printengine.h"
 #include "ui/metrics.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using bench::Clock;
+using bench::Ms;
 
 int Quiet(const std::string& text, const std::string& buttons, const std::string&, int) {
   std::fprintf(stderr, "message: %s\n", text.c_str());
   return buttons.find('y') != std::string::npos ? 6 : 1;
-}
-
-std::string Self() { return std::filesystem::canonical("/proc/self/exe").string(); }
-
-int Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 const char* const kLetter =
@@ -62,8 +44,7 @@ int main(int argc, char** argv) {
   std::string root = mkdtemp(tmpl);
   std::string data = argc > 1 ? argv[1] : root + "/clients";
   if (argc <= 1) {
-    std::string tool = std::filesystem::path(Self()).parent_path().parent_path() / "tools" / "gen_data";
-    if (Run({tool, data, "1000"}) != 0) return 1;
+    if (bench::RunGenerator({data, "1000"}) != 0) return 1;
   }
   plat::SetCurrentDirectory(data);
   plat::SetHomeRootForTest(root);

@@ -33,6 +33,18 @@ inline int Run(const std::vector<std::string>& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The same for a tool found on the search path (zip, unzip, sh, ...).
+inline int RunTool(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // The data generator of this build (tools/gen_data), run with its arguments.
 inline int RunGenerator(const std::vector<std::string>& args) {
   std::string self = std::filesystem::canonical("/proc/self/exe").string();
