@@ -47,7 +47,7 @@ std::string OrderKey(const std::string& row) {
 
 // One column's layout in the window and the report.
 struct ColumnLayoutInfo {
-  const char* spec;
+  const char* columns;
   int height;
   const char* notesTab;
   std::string methodHeading;
@@ -196,7 +196,7 @@ void ViewLedgerColumnWindow(const std::string& columnId) {
   plat::Hwnd owner = plat::GetActiveWindow();
   if (owner) plat::EnableWindow(owner, false);
   plat::Hwnd dlg = plat::CreateDialog("View Ledger Column", width + 10, height + 10, ListDialogCallback, owner);
-  SetListColumns(dlg, lay.spec);
+  SetListColumns(dlg, lay.columns);
   plat::AddControl(dlg, plat::CtlStatic, -1, "Column:", 20, 10, 40, DialogLineHeight);
   plat::AddControl(dlg, plat::CtlStatic, -1, caption, 55, 10, 300, DialogLineHeight, plat::CsNoPrefix);
   if (exempt == "x")

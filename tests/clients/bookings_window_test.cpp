@@ -44,10 +44,10 @@ class BookingsWindowTest : public UiTest {
     TempFileName = ChooseTempFileName();
     InitUiMetrics();
     plat::SetClockForTest({2024, 3, 15, 10, 0, 0, 0, 5});
-    plat::WindowLayout spec;
-    spec.title = "Main";
-    spec.proc = MainProc;
-    main = plat::CreateProcWindow(spec);
+    plat::WindowLayout layout;
+    layout.title = "Main";
+    layout.proc = MainProc;
+    main = plat::CreateProcWindow(layout);
     plat::ShowWindow(main, true);
     plat::SetMainWindowHandle(main);
     g_mainCommands.clear();
