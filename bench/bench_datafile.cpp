@@ -14,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/datafile.h"
 #include "core/record.h"
 #include "platform/files.h"
 
 namespace {
+
+using bench::Median;
 
 constexpr size_t kTotalBytes = 50u << 20;
 
@@ -124,11 +127,6 @@ double TimeMs(F f) {
   auto a = std::chrono::steady_clock::now();
   f();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 struct Pair {

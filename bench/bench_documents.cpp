@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/datafile.h"
 #include "core/message.h"
 #include "core/record.h"
@@ -29,7 +30,9 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::Run;
 constexpr int kRuns = 21;
 constexpr int kClients = 200;
 constexpr int kFleetInvoices = 500;
@@ -37,22 +40,6 @@ constexpr int kFleetInvoices = 500;
 int Quiet(const std::string& text, const std::string&, const std::string&, int) {
   std::fprintf(stderr, "message: %s\n", text.c_str());
   return 1;
-}
-
-int Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 template <typename F>
@@ -93,9 +80,7 @@ int main() {
   SetShowMessageHandler(Quiet);
   char tmpl[] = "/tmp/bench-documents-XXXXXX";
   std::string dir = mkdtemp(tmpl);
-  std::string self = std::filesystem::canonical("/proc/self/exe").string();
-  std::string tool = std::filesystem::path(self).parent_path().parent_path() / "tools" / "gen_data";
-  if (Run({tool, dir, std::to_string(kClients), "100", "0", std::to_string(kFleetInvoices)}) != 0) {
+  if (bench::RunGenerator({dir, std::to_string(kClients), "100", "0", std::to_string(kFleetInvoices)}) != 0) {
     std::fprintf(stderr, "gen_data failed\n");
     return 1;
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/datafile.h"
 #include "core/message.h"
 #include "core/record.h"
@@ -25,14 +26,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::Clock;
+using bench::Ms;
+using bench::Median;
 
 const char* Surnames[] = {"SMITH",  "JONES",    "WILLIAMS", "BROWN",  "WILSON",  "TAYLOR", "JOHNSON", "WHITE",
                           "MARTIN", "ANDERSON", "THOMPSON", "NGUYEN", "THOMAS",  "WALKER", "HARRIS",  "LEE",

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/datafile.h"
 #include "core/message.h"
 #include "platform/files.h"
@@ -36,20 +37,15 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::Run;
 constexpr int kRuns = 9;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 int Quiet(const std::string& text, const std::string&, const std::string&, int) {
   std::fprintf(stderr, "message: %s\n", text.c_str());
   return 1;
 }
-
-std::string Self() { return std::filesystem::canonical("/proc/self/exe").string(); }
 
 // Steps 3 to 12 in the directory, until the main window has painted.
 void StartUpIn(const std::string& dir) {
@@ -75,20 +71,9 @@ double InProcess(const std::string& dir) {
   return ms;
 }
 
-int Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 double AsProcess(const std::string& dir) {
   auto t0 = Clock::now();
-  if (Run({Self(), "--start-in", dir}) != 0) {
+  if (Run({bench::SelfPath(), "--start-in", dir}) != 0) {
     std::fprintf(stderr, "the started copy failed in %s\n", dir.c_str());
     std::exit(1);
   }
@@ -113,8 +98,7 @@ int main(int argc, char** argv) {
   if (argc <= 1) {
     std::printf("writing 10,000 clients ...\n");
     std::fflush(stdout);
-    std::string tool = std::filesystem::path(Self()).parent_path().parent_path() / "tools" / "gen_data";
-    if (Run({tool, clients, "10000"}) != 0) {
+    if (bench::RunGenerator({clients, "10000"}) != 0) {
       std::fprintf(stderr, "gen_data failed\n");
       return 1;
     }

@@ -21,6 +21,9 @@ inline double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// This program's own path.
+inline std::string SelfPath() { return std::filesystem::canonical("/proc/self/exe").string(); }
+
 // Runs the program with its arguments and waits; its exit code, -1 when it could not run.
 inline int Run(const std::vector<std::string>& args) {
   std::vector<char*> argv;
@@ -47,8 +50,7 @@ inline int RunTool(const std::vector<std::string>& args) {
 
 // The data generator of this build (tools/gen_data), run with its arguments.
 inline int RunGenerator(const std::vector<std::string>& args) {
-  std::string self = std::filesystem::canonical("/proc/self/exe").string();
-  std::vector<std::string> all = {std::filesystem::path(self).parent_path().parent_path() / "tools" / "gen_data"};
+  std::vector<std::string> all = {std::filesystem::path(SelfPath()).parent_path().parent_path() / "tools" / "gen_data"};
   all.insert(all.end(), args.begin(), args.end());
   return Run(all);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "clients/clientfile.h"
 #include "clients/vehiclehistory.h"
 #include "clients/vehicles.h"
@@ -35,29 +36,13 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using bench::Clock;
+using bench::Ms;
+using bench::Median;
+using bench::Run;
 constexpr int kRuns = 15;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 int Quiet(const std::string& text, const std::string&, const std::string&, int) { return 1; }
-
-std::string Self() { return std::filesystem::canonical("/proc/self/exe").string(); }
-
-int Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 double ReadFiles(const std::vector<std::string>& files) {
   auto t0 = Clock::now();
@@ -103,8 +88,7 @@ int main(int argc, char** argv) {
   if (argc <= 1) {
     std::printf("writing 10,000 clients ...\n");
     std::fflush(stdout);
-    std::string tool = std::filesystem::path(Self()).parent_path().parent_path() / "tools" / "gen_data";
-    if (Run({tool, clients, "10000"}) != 0) {
+    if (bench::RunGenerator({clients, "10000"}) != 0) {
       std::fprintf(stderr, "gen_data failed\n");
       return 1;
     }
