@@ -12,6 +12,7 @@
 #include "accounts/ledger_columnview.h"
 #include "accounts/ledger_transfers.h"
 #include "accounts/payment_dialogs.h"
+#include "accounts/taxreport.h"
 #include "clients/bookingswindow.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
@@ -142,6 +143,7 @@ const Binding kBindings[] = {
     {"NewDocket", [](const Args&) { NewDocket(); }},
     {"LoadDocket", [](const Args&) { LoadDocket(); }},
     {"NewCashReturn", [](const Args&) { NewCashReturn(); }},
+    {"TaxSummaryReport", [](const Args&) { TaxSummaryReport(); }},
 };
 }  // namespace
 

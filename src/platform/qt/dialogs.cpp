@@ -207,6 +207,17 @@ Hwnd CreateDialog(const std::string& title, int width, int height, DlgProc proc,
   return h;
 }
 
+void ResizeDialog(Hwnd dlg, int width, int height, int dx, int dy) {
+  WinRec* r = Rec(dlg);
+  if (!r || !r->widget || r->type != WinType::Dialog) return;
+  QWidget* w = r->widget;
+  QPoint at = w->pos();
+  w->setFixedSize(PxX(width), PxY(height));
+  w->move(at.x() + PxX(dx), at.y() + PxY(dy));
+  r->duW = width;
+  r->duH = height;
+}
+
 Hwnd DialogOwner(Hwnd dlg) {
   WinRec* r = Rec(dlg);
   return r ? r->owner : 0;
