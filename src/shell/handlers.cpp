@@ -7,6 +7,7 @@
 #include "accounts/ledger_columnlisting.h"
 #include "accounts/ledger_columns.h"
 #include "accounts/ledger_incomeexpenditure.h"
+#include "accounts/ledger_reconcile.h"
 #include "accounts/ledger_transactions.h"
 #include "accounts/ledger_uncleared.h"
 #include "accounts/ledger_columnview.h"
@@ -113,6 +114,7 @@ const Binding kBindings[] = {
     {"IncomeExpenditureReport", [](const Args&) { IncomeExpenditureReport(); }},
     {"TransactionsReport", [](const Args&) { TransactionsReport(); }},
     {"ShowUnclearedPayments", [](const Args&) { ShowUnclearedPayments(); }},
+    {"ReconcileBank", [](const Args&) { ReconcileBank(); }},
     {"EditClient", [](const Args& a) {
        std::string file = a.empty() ? "" : a[0];
        EditClient(file, Number(a, 1));
