@@ -24,6 +24,7 @@
 #include "clients/vehiclehistory.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
+#include "documents/docket_window.h"
 #include "documents/docmenu.h"
 #include "documents/kits.h"
 #include "documents/textentries.h"
@@ -140,6 +141,9 @@ const Binding kBindings[] = {
        ShowVehicleHistory(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
      }},
     {"ShowVehicleHistoryByDate", [](const Args&) { ShowVehicleHistoryByDate(); }},
+    {"NewDocket", [](const Args&) { NewDocket(); }},
+    {"LoadDocket", [](const Args&) { LoadDocket(); }},
+    {"NewCashReturn", [](const Args&) { NewCashReturn(); }},
 };
 }  // namespace
 
