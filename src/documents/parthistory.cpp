@@ -15,7 +15,9 @@
 #include "core/settings.h"
 #include "core/tax.h"
 #include "documents/catalogue.h"
+#include "documents/docket_window.h"
 #include "documents/doceditor.h"
+#include "documents/dockets.h"
 #include "platform/dialog.h"
 #include "platform/text.h"
 #include "print/printengine.h"
@@ -32,11 +34,6 @@ const std::string S(1, FieldSeparator);
 const std::string P(1, PrintDirective);
 
 enum PartHistoryIds { HeaderId = 101, ListId = 102, TotalsId = 103, PrintButton = 104, ViewButton = 105 };
-
-constexpr const char* DocketFile = "Docket.wsd";
-constexpr char DocketSaleKind = 'p';
-constexpr int DocketNumberField = 3;
-constexpr int DocketItemQuantity = 4, DocketItemPrice = 5;
 
 std::string ItemWord(const std::string& record) {
   return !record.empty() && record[0] == 'w' ? "Widget" : "Part";
@@ -96,14 +93,11 @@ void AddClientRows(const std::string& clientFile, const std::string& model, cons
 // The cash sales of the item in the period (returns are never listed).
 void AddDocketRows(const std::string& model, const std::string& code, const std::string& start,
                    const std::string& end, std::vector<std::string>& rows) {
-  std::vector<std::string> segments;
-  ForEachRecord(DocketFile, [&](const std::string& record) {
-    if (record[0] != DocketSaleKind || !InPeriod(record, start, end)) return true;
-    SplitOn(record, SegmentSeparator, segments);
-    for (size_t k = 1; k < segments.size(); ++k) {
-      const std::string& item = segments[k];
+  ForEachDocketRecord([&](const std::string& record) {
+    if (!IsDocketSale(record) || !InPeriod(record, start, end)) return true;
+    for (const std::string& item : DocketItemsOf(record)) {
       if (!CatalogueKeysMatch(item, model, code)) continue;
-      rows.push_back(HistoryRow(record.substr(1, 8), GetField(segments[0], DocketNumberField),
+      rows.push_back(HistoryRow(DocketDateOf(record), GetField(record, DocketNumberField),
                                 GetField(item, DocketItemQuantity), GetField(item, DocketItemPrice), "Docket"));
     }
     return true;
@@ -121,7 +115,11 @@ int DecimalsOf(const std::string& quantity) {
 }
 
 // A docket row opens the docket in its view form.
-void ViewDocketOfHistory(const std::string& number) { (void)number; }
+void ViewDocketOfHistory(const std::string& number) {
+  DocketLines lines;
+  std::string date, time, tendered;
+  if (ReadDocketRecord(lines, number, date, time, tendered)) EditDocket(lines, number, date, time, tendered);
+}
 
 void ViewHistoryRow(const std::string& row) {
   std::string file = HiddenClientFile(row);

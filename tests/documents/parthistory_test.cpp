@@ -157,8 +157,9 @@ auto g_seeHistory = [] {
   if (const ut::ControlInfo* h = ut::FindControl(d, 101)) g_history.header = HeaderLabelText(h->hwnd);
   if (const ut::ControlInfo* t = ut::FindControl(d, 103)) g_history.totals = HeaderLabelText(t->hwnd);
 };
-std::string g_editorTitle;
+std::string g_editorTitle, g_docketTitle;
 auto g_seeEditor = [] { g_editorTitle = ut::OpenDialogs().back().title; };
+auto g_seeDocket = [] { g_docketTitle = ut::OpenDialogs().back().title; };
 }  // namespace
 
 TEST_F(PartHistoryTest, TheWindowShowsPrintsAndOpensTheInvoice) {
@@ -172,6 +173,10 @@ TEST_F(PartHistoryTest, TheWindowShowsPrintsAndOpensTheInvoice) {
   ut::Click(105, "Part History");
   At(&g_seeEditor, "Invoice");
   ut::Click(2, "Invoice");
+  ut::PickRow(102, 2, "Part History");  // the docket sale opens its docket
+  ut::Click(105, "Part History");
+  At(&g_seeDocket, "View Docket");
+  ut::Click(143, "View Docket");
   ut::Click(104, "Part History");
   ut::Click(2, "Part History");
   ShowPartHistory(OilFilter);
@@ -185,6 +190,7 @@ TEST_F(PartHistoryTest, TheWindowShowsPrintsAndOpensTheInvoice) {
   EXPECT_EQ(g_history.totals, S + S + "7.0" + S + S + ":64.13");
   EXPECT_EQ(Numbers(g_history.rows), (std::vector<std::string>{"100020", "100015", "D7", "100010"}));
   EXPECT_EQ(g_editorTitle, "Invoice");
+  EXPECT_EQ(g_docketTitle, "View Docket");
 
   std::string pdf = plat::LastPdfOutputFile();
   ASSERT_FALSE(pdf.empty());
