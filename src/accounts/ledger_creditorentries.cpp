@@ -21,7 +21,9 @@ std::string TableField(const std::vector<std::string>& table, const std::string&
   if (id.empty() || *end != '\0' || k < 1 || k >= static_cast<long>(table.size())) return "";
   return GetField(table[static_cast<size_t>(k)], n);
 }
-std::string CategoryOf(const std::vector<std::string>& table, const std::string& id) { return TableField(table, id, 1); }
+std::string CategoryOf(const std::vector<std::string>& table, const std::string& id) {
+  return TableField(table, id, 1);
+}
 std::string NameOf(const std::string& id, const std::vector<std::string>& table) { return TableField(table, id, 2); }
 
 std::string Processed(const std::string& record, int mark, int cleared) {
@@ -45,8 +47,7 @@ int SideOf(const std::string& row) { return GetField(row, CreditorSide) == "6" ?
 
 }  // namespace
 
-void FormatCreditorEntry(const std::string& record, std::string& row, const std::vector<std::string>& table,
-                         int side) {
+void FormatCreditorEntry(const std::string& record, std::string& row, const std::vector<std::string>& table, int side) {
   row.clear();
   if (record.size() < 2) return;
   std::string date = "/" + GetField(record, TransferDate).substr(1);

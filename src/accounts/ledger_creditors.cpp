@@ -60,7 +60,13 @@ enum CreditorControl {
   ProcessCreditorCommand = 537,
 };
 
-const char* const kHeader = "Date\x86" "Category\x86" "Ref\x86" "Notes\x86" "Amount\x86" "Cleared";
+const char* const kHeader =
+    "Date\x86"
+    "Category\x86"
+    "Ref\x86"
+    "Notes\x86"
+    "Amount\x86"
+    "Cleared";
 const char* const kColumns = "65C,150,60R,180,50R,50C";
 
 std::string ShownDate(std::string date) { return FormatDate(date, 0); }
@@ -68,10 +74,6 @@ std::string ShownDate(std::string date) { return FormatDate(date, 0); }
 // Set while the window asks for the next creditor after a Quit: that command was let in with
 // the password already.
 bool chainedFromQuit = false;
-
-void PostToSelf(plat::Hwnd dlg, int command) {
-  plat::PostMessage(dlg, plat::WM_COMMAND, plat::MakeWParam(static_cast<unsigned>(command), 0), 0);
-}
 
 struct CreditorWindow {
   std::string name, ids, pairs;
@@ -96,7 +98,10 @@ struct CreditorWindow {
   }
   std::string RowFor(const std::string& record, const std::string& like) const {
     std::string row;
-    FormatCreditorEntry(record, row, table, like.empty() ? 0 : GetField(like, CreditorSide) == "6" ? SideSource : SideDestination);
+    FormatCreditorEntry(record, row, table,
+                        like.empty()                          ? 0
+                        : GetField(like, CreditorSide) == "6" ? SideSource
+                                                              : SideDestination);
     return row;
   }
   // Every listed row of the record (a transfer between two columns of the creditor is listed
@@ -137,8 +142,7 @@ void CreditorWindow::Refresh() {
   plat::SetDlgItemText(dlg, ChargesLabel, FormatMoney(t.charges));
   plat::SetDlgItemText(dlg, CreditsLabel, FormatMoney(t.credits));
   plat::SetDlgItemText(dlg, CurrentDueLabel, FormatMoney(t.CurrentDue()));
-  double difference =
-      t.CurrentDue() - LeadingValue(header[HeaderClosing]) + LeadingValue(header[HeaderOpening]);
+  double difference = t.CurrentDue() - LeadingValue(header[HeaderClosing]) + LeadingValue(header[HeaderOpening]);
   bool balanced = std::fabs(difference) < 0.001;
   plat::SetDlgItemText(dlg, DifferenceLabel, balanced ? "Balanced" : FormatMoney(difference));
   plat::EnableWindow(plat::GetDlgItem(dlg, ProcessButton), balanced);
@@ -191,8 +195,8 @@ bool CreditorWindow::FindRef() {
   } else if (ShowMessage("Ref # " + ref + "has been Reconciled. Would you like to Show All now?", "yn", ProductName) ==
              MessageYes) {
     // Shown all, the search runs again with the Ref kept.
-    PostToSelf(dlg, ShowAllButton);
-    PostToSelf(dlg, FindRefButton);
+    PostWindowCommand(dlg, ShowAllButton);
+    PostWindowCommand(dlg, FindRefButton);
   } else {
     rememberedRef.clear();
   }
@@ -218,7 +222,7 @@ bool CreditorWindow::ChargeOrCredit() {
   lastChargeDate = GetField(record, ChargeDate).substr(1);
   recompute = true;
   // One charge after another, until the user cancels.
-  PostToSelf(dlg, ChargeButton);
+  PostWindowCommand(dlg, ChargeButton);
   return true;
 }
 
@@ -236,7 +240,7 @@ void CreditorWindow::EditEntry() {
     // An entry settled on any side (the bank's, this creditor's or the other column's of a
     // transfer) keeps its date and amount: they are part of a statement already.
     int mode = GetField(row, CreditorCleared) == "R" || IsReconciledEntry(record) ? EntryModeReadOnlyBoth
-                                                                                   : EntryModeCreditorEdit;
+                                                                                  : EntryModeCreditorEdit;
     std::string columns = GetField(record, TransferColumn);
     if (record[0] == 'u') columns += "," + GetField(record, TransferCheque);
     saved = EditLedgerEntryDialog(record, columns, mode, "");
@@ -326,9 +330,10 @@ bool CreditorWindow::Process() {
   }
   int written = marks.empty() ? ReconcileWritten : MarkLedgerRecordsReconciled(marks);
   if (written == ReconcileChangedElsewhere) {
-    ShowMessage("Entries of this account were changed at another workstation. Nothing has been processed; "
-                "the list shows them as they are now.",
-                "o", "Warning");
+    ShowMessage(
+        "Entries of this account were changed at another workstation. Nothing has been processed; "
+        "the list shows them as they are now.",
+        "o", "Warning");
     Reload();
     recompute = true;
     return true;
@@ -376,9 +381,9 @@ std::vector<std::string> ProcessCreditorRecords(const std::string& name, const s
                                                 const std::string& start, const std::string& end, int linesPerPage) {
   std::vector<std::string> out;
   if (linesPerPage <= 0) return out;
-  std::string heading = D("H") + D("F12") + "Process Creditor" + ": " + name + D("R99") + "Period: " +
-                        DateRangeCaption(start, end) + D("S6") + D("-") + D("S3") + D("/") + D("F11") + D("L04") +
-                        "Date" + D("L15") + "Category" + D("R45") + "Ref" + D("L48") + "Notes" + D("R85") +
+  std::string heading = D("H") + D("F12") + "Process Creditor" + ": " + name + D("R99") +
+                        "Period: " + DateRangeCaption(start, end) + D("S6") + D("-") + D("S3") + D("/") + D("F11") +
+                        D("L04") + "Date" + D("L15") + "Category" + D("R45") + "Ref" + D("L48") + "Notes" + D("R85") +
                         "Amount" + D("C93") + "Cleared" + D("/") + D("-") + D("F10");
   std::vector<const std::string*> printed;
   for (const std::string& row : rows) {
@@ -442,53 +447,43 @@ void ProcessCreditor(const std::string& columnName) {
   plat::Hwnd dlg = plat::CreateDialog("Process Creditor - " + w.name, W + 10, E + 10, ListDialogCallback, owner);
   w.dlg = dlg;
   SetListColumns(dlg, kColumns);
-  struct Label {
-    const char* caption;
-    int x, y, w, id, vx, vw;
-  };
-  const Label labels[] = {
-      {"Payments Cleared:", 20, 10, 70, PaymentsLabel, 80, 40},
-      {"Charges Cleared:", 20, 22, 70, ChargesLabel, 80, 40},
-      {"Credits Cleared:", 20, 34, 70, CreditsLabel, 80, 40},
-      {"Current Due:", 20, 46, 70, CurrentDueLabel, 80, 40},
-      {"Cleared Date:", W - 120, 10, 75, ClearedDateLabel, W - 60, 50},
-      {"Opening Balance:", W - 120, 22, 65, OpeningLabel, W - 50, 40},
-      {"Closing Balance:", W - 120, 34, 65, ClosingLabel, W - 50, 40},
-      {"Statement Difference:", W - 120, 46, 75, DifferenceLabel, W - 50, 40},
-  };
-  for (const Label& l : labels) {
-    plat::AddControl(dlg, plat::CtlStatic, -1, l.caption, l.x, l.y, l.w, DialogLineHeight);
-    plat::AddControl(dlg, plat::CtlStaticRight, l.id, "", l.vx, l.y, l.vw, DialogLineHeight, plat::CsNoPrefix);
-  }
+  AddStatementLabels(dlg, {
+                              {"Payments Cleared:", 20, 10, 70, PaymentsLabel, 80, 40},
+                              {"Charges Cleared:", 20, 22, 70, ChargesLabel, 80, 40},
+                              {"Credits Cleared:", 20, 34, 70, CreditsLabel, 80, 40},
+                              {"Current Due:", 20, 46, 70, CurrentDueLabel, 80, 40},
+                              {"Cleared Date:", W - 120, 10, 75, ClearedDateLabel, W - 60, 50},
+                              {"Opening Balance:", W - 120, 22, 65, OpeningLabel, W - 50, 40},
+                              {"Closing Balance:", W - 120, 34, 65, ClosingLabel, W - 50, 40},
+                              {"Statement Difference:", W - 120, 46, 75, DifferenceLabel, W - 50, 40},
+                          });
   plat::SetDlgItemText(dlg, ClearedDateLabel, ShownDate(w.header[HeaderClearedDate]));
   w.ShowHeader();
   AddHeaderLabel(dlg, HeaderId, kHeader, 15, 65, W - 20);
   std::vector<std::string> items(1);
   items.insert(items.end(), w.rows.begin(), w.rows.end());
   w.list = AddOwnerDrawList(dlg, ListId, items, 15, 65 + DialogLineHeight, W - 20, large ? 24 : 15);
-  const int y[] = {E - 3 * ButtonHeight - 10, E - 2 * ButtonHeight - 5, E - ButtonHeight};
-  const int x[] = {15, 15 + ButtonPitch, 15 + 2 * ButtonPitch, W - ButtonPitch};
-  struct Button {
-    int id;
-    const char* caption;
-    int column, row;
-  };
-  const Button buttons[] = {
-      {SortButton, "&Sort", 1, 1},         {FindRefButton, "&Find Ref", 1, 2},
-      {FindAmountButton, "Find &Amount", 1, 3}, {ChargeButton, "Char&ge / Credit", 2, 1},
-      {EditEntryButton, "Edit &Entry ", 2, 2},  {DeleteEntryButton, "Delete Entry ", 2, 3},
-      {EditHeaderButton, "Edit &Header", 3, 1}, {ClearedButton, "&Cleared", 3, 2},
-      {ProcessButton, "&Process", 3, 3},     {ShowAllButton, "Sho&w All", 4, 1},
-      {PrintButton, "P&rint", 4, 2},         {2, "&Quit", 4, 3},
-  };
-  for (const Button& b : buttons)
-    plat::AddControl(dlg, b.id == 2 ? plat::CtlDefButton : plat::CtlButton, b.id, b.caption, x[b.column - 1],
-                     y[b.row - 1], ButtonWidth, ButtonHeight);
+  AddButtonGrid(dlg,
+                {
+                    {SortButton, "&Sort", 1, 1},
+                    {FindRefButton, "&Find Ref", 1, 2},
+                    {FindAmountButton, "Find &Amount", 1, 3},
+                    {ChargeButton, "Char&ge / Credit", 2, 1},
+                    {EditEntryButton, "Edit &Entry ", 2, 2},
+                    {DeleteEntryButton, "Delete Entry ", 2, 3},
+                    {EditHeaderButton, "Edit &Header", 3, 1},
+                    {ClearedButton, "&Cleared", 3, 2},
+                    {ProcessButton, "&Process", 3, 3},
+                    {ShowAllButton, "Sho&w All", 4, 1},
+                    {PrintButton, "P&rint", 4, 2},
+                    {2, "&Quit", 4, 3},
+                },
+                W, E);
   plat::ShowDialog(dlg);
   plat::SetFocus(w.list);
   // The window shows its totals from the start; the posted command forms them again once it runs.
   w.Refresh();
-  PostToSelf(dlg, RecomputeCommand);
+  PostWindowCommand(dlg, RecomputeCommand);
 
   for (;;) {
     int cmd = 0;
@@ -519,8 +514,7 @@ void ProcessCreditor(const std::string& columnName) {
     }
     if (refresh) w.Refresh();
   }
-  std::string now = ReconcileHeaderRecordOf(w.header);
-  if (now != w.headerRecord) SaveLedgerEntry(w.headerRecord, now);
+  SaveReconcileHeader(w.headerRecord, w.header);
   ForgetListColumns(dlg);
   if (plat::IsWindow(dlg)) plat::DestroyWindow(dlg);
   EndHandMadeModal(owner);

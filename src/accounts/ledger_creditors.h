@@ -8,9 +8,9 @@
 
 // CreditorChargeRecord ("q" in "Ledger.wsd") fields.
 enum CreditorChargeField {
-  ChargeDate = 1,     // "q" + yyyymmdd
-  ChargeAmount = 2,   // positive a charge, negative a credit
-  ChargeRef = 3,      // the creditor's invoice or credit-note number
+  ChargeDate = 1,    // "q" + yyyymmdd
+  ChargeAmount = 2,  // positive a charge, negative a credit
+  ChargeRef = 3,     // the creditor's invoice or credit-note number
   ChargeNotes = 4,
   ChargeColumn = 5,   // the creditor column's ID
   ChargeCleared = 6,  // cleared date
@@ -36,8 +36,7 @@ void ProcessCreditor(const std::string& columnName);
 
 // The row of a "q", "b" or "c" record (side ignored) or of one side of a "u". table: the column
 // table of the active columns.
-void FormatCreditorEntry(const std::string& record, std::string& row, const std::vector<std::string>& table,
-                         int side);
+void FormatCreditorEntry(const std::string& record, std::string& row, const std::vector<std::string>& table, int side);
 // Every record of "Ledger.wsd" that concerns one of the ids (joined by ","), as rows ordered by
 // date; the processed sides only with showAll 1.
 void LoadCreditorEntries(const std::string& ids, std::vector<std::string>& rows, int& count, int showAll);

@@ -145,9 +145,9 @@ std::vector<std::string> CreditorsOwedRecords(const std::vector<std::string>& ro
                                               double total, int linesPerPage) {
   std::vector<std::string> out;
   if (linesPerPage <= 0) return out;
-  std::string heading = D("F12") + "CREDITORS OWED" + D("R99") + AsOfCaption(asOf) + D("/") + D("-") +
-                        D("/") + D("F11") + D("L02") + "Column" + D("L40") + "Category" + D("R97") + "Amount Owed" +
-                        D("/") + D("-") + D("F10");
+  std::string heading = D("F12") + "CREDITORS OWED" + D("R99") + AsOfCaption(asOf) + D("/") + D("-") + D("/") +
+                        D("F11") + D("L02") + "Column" + D("L40") + "Category" + D("R97") + "Amount Owed" + D("/") +
+                        D("-") + D("F10");
   out.push_back(D("H") + heading);
   int counter = 8, shade = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -206,8 +206,7 @@ void ShowCreditorsOwed() {
   plat::AddControl(dlg, plat::CtlButton, PrintButton, "&Print", 15, E - ButtonHeight, ButtonWidth, ButtonHeight);
   plat::AddControl(dlg, plat::CtlButton, ChangeDateButton, "Change &Date", ButtonWidth + 20, E - ButtonHeight,
                    ButtonWidth, ButtonHeight);
-  plat::AddControl(dlg, plat::CtlDefButton, 2, "&Quit", W - ButtonPitch, E - ButtonHeight, ButtonWidth,
-                   ButtonHeight);
+  plat::AddControl(dlg, plat::CtlDefButton, 2, "&Quit", W - ButtonPitch, E - ButtonHeight, ButtonWidth, ButtonHeight);
   plat::ShowDialog(dlg);
   plat::SetFocus(list);
 

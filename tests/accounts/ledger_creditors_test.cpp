@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts/ledger_columntable.h"
 #include "accounts/ledger_creditorsowed.h"
 #include "accounts/ledger_entrydialog.h"
 #include "accounts/ledger_reconcileheader.h"
-#include "accounts/ledger_columntable.h"
 #include "core/password.h"
 #include "platform/files.h"
 #include "platform/print.h"
@@ -145,11 +145,12 @@ TEST_F(CreditorTest, NothingDueAsksBeforeAPaymentAndNoPaysNothing) {
   ut::Click(1, "Creditor Reconcile");
   ut::Click(2, kSouth);
   ProcessCreditor("SOUTH");
-  EXPECT_EQ(MessageTexts(),
-            (std::vector<std::string>{"Are you sure you wish to Process this Account and Reconcile the Cleared Entries?",
-                                      "There is nothing due in this Account. Continue anyway?"}));
-  EXPECT_EQ(Kind('b'), (std::vector<std::string>{
-                           LedgerLine({"b20240615", "50.00", "", "2", "x", "301", "", "", "20240630", "R"})}));
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
+                                "Are you sure you wish to Process this Account and Reconcile the Cleared Entries?",
+                                "There is nothing due in this Account. Continue anyway?"}));
+  EXPECT_EQ(
+      Kind('b'),
+      (std::vector<std::string>{LedgerLine({"b20240615", "50.00", "", "2", "x", "301", "", "", "20240630", "R"})}));
   EXPECT_EQ(Kind('r'), (std::vector<std::string>{LedgerLine({"r20240630", "-50.00", "", "SOUTH"})}));
 }
 
@@ -192,10 +193,10 @@ TEST_F(CreditorTest, ChargesAskTheirCategoryAndRefsAreUniquePerColumn) {
   EXPECT_TRUE(ut::FindControl(seen[0], 102)->focused);
   EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"An Entry with this Ref No. already exists"}));
   std::string today = TodayYmd();
-  EXPECT_EQ(Kind('q'), (std::vector<std::string>{LedgerLine({"q20240602", "8.00", "P1", "", "1"}),
-                                                  LedgerLine({"q" + today, "45.00", "T1", "", "4"}),
-                                                  LedgerLine({"q" + today, "7.00", "T1", "", "1"}),
-                                                  LedgerLine({"q" + today, "3.00", "T9", "", "4"})}));
+  EXPECT_EQ(Kind('q'),
+            (std::vector<std::string>{
+                LedgerLine({"q20240602", "8.00", "P1", "", "1"}), LedgerLine({"q" + today, "45.00", "T1", "", "4"}),
+                LedgerLine({"q" + today, "7.00", "T1", "", "1"}), LedgerLine({"q" + today, "3.00", "T9", "", "4"})}));
   // Both columns of the name are listed; the new rows come last.
   std::vector<std::string> rows = Rows(1);
   ASSERT_EQ(rows.size(), 5u);
@@ -232,8 +233,8 @@ TEST_F(CreditorTest, ATransferShowsOnBothSidesAndEachSideKeepsItsOwnMarks) {
   Ledger({kParts, kCards, kTools, LedgerLine({"r20240630", "", "40.00", "VISA"}), transfer});
   ProcessCreditor("VISA");
   // The source side's fields 9 and 10 only.
-  EXPECT_EQ(Kind('u'), (std::vector<std::string>{LedgerLine({"u20240620", "40.00", "", "2", "x", "3", "", "",
-                                                              "20240630", "R"})}));
+  EXPECT_EQ(Kind('u'),
+            (std::vector<std::string>{LedgerLine({"u20240620", "40.00", "", "2", "x", "3", "", "", "20240630", "R"})}));
   LoadCreditorEntries("2", rows, count, 0);
   EXPECT_EQ(count, 1);  // still open on SOUTH's side
   double total = 0;
@@ -268,8 +269,9 @@ TEST_F(CreditorTest, SettledEntriesKeepTheirAmountAndABankReconciledOneStays) {
   EXPECT_FALSE(Editable(0, "Date"));
   EXPECT_FALSE(Editable(0, "Amount"));
   EXPECT_TRUE(Editable(1, "Amount"));
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"This Ledger Entry has been reconciled in the bank and cannot be deleted",
-                                                      "Delete current entry?"}));
+  EXPECT_EQ(MessageTexts(),
+            (std::vector<std::string>{"This Ledger Entry has been reconciled in the bank and cannot be deleted",
+                                      "Delete current entry?"}));
   ASSERT_EQ(Rows(2).size(), 1u);
   EXPECT_EQ(ReconcileRowRecord(Rows(2)[0]), banked);
   EXPECT_TRUE(Kind('q').empty());
@@ -352,7 +354,11 @@ TEST_F(CreditorTest, CreditorsOwedMergesANameInSeveralCategories) {
   ShowCreditorsOwed();
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_TRUE(Enabled(0, 112));
-  EXPECT_EQ(Text(0, 110), "As of " + [] { std::string t = TodayYmd(); return FormatDate(t, 6); }());
+  EXPECT_EQ(
+      Text(0, 110), "As of " + [] {
+        std::string t = TodayYmd();
+        return FormatDate(t, 6);
+      }());
   std::vector<std::string> texts;
   for (const ut::ControlInfo& c : seen[1].controls) texts.push_back(c.text);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "TOOLS"), texts.end());
@@ -368,8 +374,8 @@ TEST_F(CreditorTest, CreditorsOwedMergesANameInSeveralCategories) {
 TEST_F(CreditorTest, ProcessCreditorPagesShadeFromTheFirstPrintedRow) {
   std::vector<std::string> rows;
   for (int d = 1; d <= 9; ++d)
-    rows.push_back(LedgerLine({"/2024060" + std::to_string(d), "PARTS", d == 5 ? std::string(40, 'R') : "X",
-                               "notes", "1.00", d % 2 ? "/20240630" : "R"}) +
+    rows.push_back(LedgerLine({"/2024060" + std::to_string(d), "PARTS", d == 5 ? std::string(40, 'R') : "X", "notes",
+                               "1.00", d % 2 ? "/20240630" : "R"}) +
                    G + "q");
   // The first and the last rows are outside the period; 7 rows on pages of 9 lines (4 rows each).
   std::vector<std::string> out = ProcessCreditorRecords("SOUTH", rows, "20240602", "20240608", 9);

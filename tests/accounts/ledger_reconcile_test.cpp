@@ -72,16 +72,16 @@ class ReconcileTest : public LedgerTest {
 
 TEST_F(ReconcileTest, AStatementBalancesAndReconcilesWithReconciledEntriesShownOrHidden) {
   AcceptHeader();
-  Snap();                      // 0: as opened
-  ClearRow(0);                 // the deposit
-  ClearRow(1);                 // the payment of 300.00
-  Snap();                      // 1: balanced
-  ut::Click(118, kTitle);      // all entries, the reconciled one too
-  ut::Click(117, kTitle);      // the header again, unchanged: the totals are formed again
+  Snap();                  // 0: as opened
+  ClearRow(0);             // the deposit
+  ClearRow(1);             // the payment of 300.00
+  Snap();                  // 1: balanced
+  ut::Click(118, kTitle);  // all entries, the reconciled one too
+  ut::Click(117, kTitle);  // the header again, unchanged: the totals are formed again
   ut::Click(1, "Header");
-  Snap();                      // 2: still balanced
-  ut::Click(115, kTitle);      // Reconcile
-  Snap();                      // 3: the header has rolled
+  Snap();                  // 2: still balanced
+  ut::Click(115, kTitle);  // Reconcile
+  Snap();                  // 3: the header has rolled
   ut::Click(2, kTitle);
   ReconcileBank();
 
@@ -437,8 +437,10 @@ TEST_F(ReconcileTest, AnEntryChangedAtAnotherWorkstationStopsTheReconcile) {
 
 TEST(ReconcileRows, SumsSkipReconciledEntriesAndMergingNeedsTwo) {
   std::vector<std::string> rows = {
-      LedgerLine({"/20240601", "7", "", "", "-5.00", "/R"}) + G + LedgerLine({"b20240601", "5.00", "", "1", "", "7", "20240531", "R"}),
-      LedgerLine({"/20240602", "", "", "", "9.00", "/20240630"}) + G + LedgerLine({"i20240602", "9.00", "", "", "", "", "20240630"}),
+      LedgerLine({"/20240601", "7", "", "", "-5.00", "/R"}) + G +
+          LedgerLine({"b20240601", "5.00", "", "1", "", "7", "20240531", "R"}),
+      LedgerLine({"/20240602", "", "", "", "9.00", "/20240630"}) + G +
+          LedgerLine({"i20240602", "9.00", "", "", "", "", "20240630"}),
       LedgerLine({"/20240603", "8", "", "", "-2.00", "/"}) + G + LedgerLine({"e20240603", "2.00", "", "", "", "8"}),
   };
   ReconcileTotals t = SumReconcileRows(rows, true);
