@@ -32,38 +32,17 @@ const std::string kCharge2 = LedgerLine({"q20240605", "30.00", "INV2", "", "2", 
 const std::string kCredit = LedgerLine({"q20240610", "-20.00", "CR1", "", "2", "20240630"});
 const std::string kPaid = LedgerLine({"b20240615", "50.00", "", "2", "x", "301", "", "", "20240630"});
 
-class CreditorTest : public LedgerTest {
+class CreditorTest : public LedgerWindowTest {
  protected:
   void SetUp() override {
-    LedgerTest::SetUp();
+    LedgerWindowTest::SetUp();
     LastLedgerEntryDate = "20240701";
     Ledger({kParts, kCards, kTools, kSouthHeader, kOldCharge, kCharge1, kCharge2, kCredit, kPaid});
   }
   void TearDown() override {
     LastLedgerEntryDate.clear();
     SetPasswordHashCostForTest(0, 0);
-    LedgerTest::TearDown();
-  }
-  std::vector<ut::DialogInfo> seen;
-  std::function<void()> see = [this] { seen.push_back(ut::DescribeDialog(plat::InnermostDialog())); };
-  void Snap(const std::string& title) { At(&see, title); }
-  const ut::ControlInfo* Control(size_t k, int id) { return k < seen.size() ? ut::FindControl(seen[k], id) : nullptr; }
-  std::string Text(size_t k, int id) {
-    const ut::ControlInfo* c = Control(k, id);
-    return c ? c->text : "<none>";
-  }
-  bool Enabled(size_t k, int id) {
-    const ut::ControlInfo* c = Control(k, id);
-    return c && c->enabled;
-  }
-  std::vector<std::string> Rows(size_t k, int id = 102) {
-    const ut::ControlInfo* c = Control(k, id);
-    return c ? c->items : std::vector<std::string>{};
-  }
-  bool Editable(size_t k, const std::string& caption) {
-    for (const ut::ControlInfo& c : seen[k].controls)
-      if (c.kind == "staticright" && c.text.rfind("&" + caption, 0) == 0) return true;
-    return false;
+    LedgerWindowTest::TearDown();
   }
   std::vector<std::string> Kind(char kind) {
     std::vector<std::string> out;
