@@ -9,6 +9,8 @@
 #include "accounts/ledger_columns.h"
 #include "accounts/ledger_incomeexpenditure.h"
 #include "accounts/ledger_reconcile.h"
+#include "accounts/ledger_creditors.h"
+#include "accounts/ledger_creditorsowed.h"
 #include "accounts/ledger_transactions.h"
 #include "accounts/ledger_uncleared.h"
 #include "accounts/ledger_columnview.h"
@@ -127,6 +129,8 @@ const Binding kBindings[] = {
     {"ShowOutstandingDebtors", [](const Args&) { ShowOutstandingDebtors(); }},
     {"PrintStatementForClient", [](const Args&) { PrintStatementForClient(); }},
     {"ReconcileBank", [](const Args&) { ReconcileBank(); }},
+    {"ProcessCreditor", [](const Args& a) { ProcessCreditor(Text(a, 0)); }},
+    {"ShowCreditorsOwed", [](const Args&) { ShowCreditorsOwed(); }},
     {"EditClient", [](const Args& a) {
        std::string file = a.empty() ? "" : a[0];
        EditClient(file, Number(a, 1));
