@@ -32,10 +32,13 @@
 #include "documents/docket_window.h"
 #include "documents/docmenu.h"
 #include "documents/docprint.h"
+#include "documents/inventory.h"
 #include "documents/invoicenotes.h"
 #include "documents/invoiceregister.h"
 #include "documents/printdates.h"
 #include "documents/kits.h"
+#include "documents/parthistory.h"
+#include "documents/restocking.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
@@ -105,6 +108,12 @@ const Binding kBindings[] = {
      }},
     {"LoadPartByCode", [](const Args&) { LoadPartByCode(); }},
     {"LoadPartByModel", [](const Args&) { LoadPartByModel(); }},
+    {"ShowPartHistoryByCode", [](const Args&) { ShowPartHistoryByCode(); }},
+    {"ShowPartHistoryByModel", [](const Args&) { ShowPartHistoryByModel(); }},
+    {"ShowPartHistoryForClient", [](const Args&) { ShowPartHistoryForClient(); }},
+    {"ShowPartHistoryForVehicle", [](const Args&) { ShowPartHistoryForVehicle(); }},
+    {"ShowInventory", [](const Args& a) { ShowInventory(Text(a, 0)); }},
+    {"ShowRestocking", [](const Args& a) { ShowRestocking(Text(a, 0)); }},
     {"EditTextEntry", [](const Args& a) {
        auto at = [&](size_t i) { return i < a.size() ? a[i] : std::string(); };
        EditTextEntry(at(0), at(1), at(2), at(3));
