@@ -425,6 +425,8 @@ Hwnd AddControl(Hwnd dlg, ControlKind kind, int id, const std::string& text, int
     case CtlStaticRight: {
       auto* l = new ClickLabel(dw);
       l->setTextFormat(Qt::PlainText);
+      // A static's CR LF is one line break, as the classic static control shows it.
+      qt.replace("\r\n", "\n");
       l->setWordWrap(false);
       Qt::Alignment a = kind == CtlStatic ? Qt::AlignLeft : kind == CtlStaticCentre ? Qt::AlignHCenter : Qt::AlignRight;
       l->setAlignment(a | Qt::AlignTop);
