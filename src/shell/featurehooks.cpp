@@ -8,6 +8,7 @@
 #include "core/message.h"
 #include "documents/doceditor.h"
 #include "documents/docmenu.h"
+#include "documents/editorhooks.h"
 #include "print/printengine.h"
 #include "print/printers.h"
 #include "shell/mainwindow.h"
@@ -39,6 +40,9 @@ void InstallFeatureHooks() {
     EditPayment(clientFile, payment, receipt);
   };
   SetClientFeatureHooks(clients);
+  DocumentEditorHooks editor;
+  editor.paymentAfterFinalise = DocumentPaymentDialog;
+  SetDocumentEditorHooks(editor);
   SetViewTextWrapper(WrapTextForPrinter);
   SetPrinterChangedHandler(PaintStatusStrip);
 }
