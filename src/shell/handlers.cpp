@@ -7,6 +7,7 @@
 #include "accounts/ledger_columnlisting.h"
 #include "accounts/ledger_columns.h"
 #include "accounts/ledger_incomeexpenditure.h"
+#include "accounts/ledger_reconcile.h"
 #include "accounts/ledger_transactions.h"
 #include "accounts/ledger_uncleared.h"
 #include "accounts/ledger_columnview.h"
@@ -23,6 +24,7 @@
 #include "clients/vehiclehistory.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
+#include "documents/docket_window.h"
 #include "documents/docmenu.h"
 #include "documents/kits.h"
 #include "documents/textentries.h"
@@ -113,6 +115,7 @@ const Binding kBindings[] = {
     {"IncomeExpenditureReport", [](const Args&) { IncomeExpenditureReport(); }},
     {"TransactionsReport", [](const Args&) { TransactionsReport(); }},
     {"ShowUnclearedPayments", [](const Args&) { ShowUnclearedPayments(); }},
+    {"ReconcileBank", [](const Args&) { ReconcileBank(); }},
     {"EditClient", [](const Args& a) {
        std::string file = a.empty() ? "" : a[0];
        EditClient(file, Number(a, 1));
@@ -138,6 +141,9 @@ const Binding kBindings[] = {
        ShowVehicleHistory(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
      }},
     {"ShowVehicleHistoryByDate", [](const Args&) { ShowVehicleHistoryByDate(); }},
+    {"NewDocket", [](const Args&) { NewDocket(); }},
+    {"LoadDocket", [](const Args&) { LoadDocket(); }},
+    {"NewCashReturn", [](const Args&) { NewCashReturn(); }},
 };
 }  // namespace
 
