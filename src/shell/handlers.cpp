@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "accounts/account_enquiry.h"
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columnlisting.h"
 #include "accounts/ledger_columns.h"
@@ -12,7 +13,9 @@
 #include "accounts/ledger_uncleared.h"
 #include "accounts/ledger_columnview.h"
 #include "accounts/ledger_transfers.h"
+#include "accounts/outstanding_accounts.h"
 #include "accounts/payment_dialogs.h"
+#include "accounts/statements.h"
 #include "clients/bookingswindow.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
@@ -115,6 +118,10 @@ const Binding kBindings[] = {
     {"IncomeExpenditureReport", [](const Args&) { IncomeExpenditureReport(); }},
     {"TransactionsReport", [](const Args&) { TransactionsReport(); }},
     {"ShowUnclearedPayments", [](const Args&) { ShowUnclearedPayments(); }},
+    {"ShowAccountEnquiry", [](const Args& a) { ShowAccountEnquiry(Text(a, 0)); }},
+    {"ShowOutstandingAccounts", [](const Args& a) { ShowOutstandingAccounts(Number(a, 0)); }},
+    {"ShowOutstandingDebtors", [](const Args&) { ShowOutstandingDebtors(); }},
+    {"PrintStatementForClient", [](const Args&) { PrintStatementForClient(); }},
     {"ReconcileBank", [](const Args&) { ReconcileBank(); }},
     {"EditClient", [](const Args& a) {
        std::string file = a.empty() ? "" : a[0];
