@@ -31,6 +31,8 @@ Hwnd DialogOwner(Hwnd dlg);
 void SetDialogSize(Hwnd dlg, int width, int height);
 // Shows it modeless (the hand-made modal pattern disables the owner itself).
 void ShowDialog(Hwnd dlg);
+// Gives the dialog a new (fixed) client size and moves it by dx, dy; dialog units.
+void ResizeDialog(Hwnd dlg, int width, int height, int dx, int dy);
 // A true modal dialog: disables the owner, shows the dialog and runs until EndDialog; then
 // hides it, re-enables and focuses the owner and returns the value. The caller destroys it.
 int RunModalDialog(Hwnd dlg);
