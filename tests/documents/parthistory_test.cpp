@@ -279,3 +279,23 @@ TEST_F(PartHistoryTest, NothingOnAVehicleIsSaid) {
   EXPECT_TRUE(PartsUsedByVehicle("1004.wsc", "NONUM", model).empty());
   EXPECT_EQ(model, "Falcon");
 }
+
+TEST_F(PartHistoryTest, MoreThanFiveFilesShowTheProgressWhoseCancelEndsTheScan) {
+  for (int n = 1004; n < 1010; ++n)
+    WriteRecords(std::to_string(n) + ".wsc",
+                 {"nClient" + S + std::to_string(n), Invoice("20240601", std::to_string(n * 100), "",
+                                                            {kit::Line("p", "OF1", "1.00", "1")})});
+  RebuildIndexes();
+  static std::string title;
+  static auto see = [] { title = ut::OpenDialogs().back().title; };
+  At(&see, "Part History");
+  ut::Click(2, "Part History");
+  std::vector<std::string> rows = {"left over"};
+  EXPECT_EQ(CollectPartHistory(OilFilter, "", "99999999", rows), PartHistoryCancelled);
+  EXPECT_EQ(title, "Part History");
+  EXPECT_TRUE(rows.empty());
+  EXPECT_TRUE(ut::OpenDialogs().empty());
+  // Left to run, the scan finds the six new sales besides the six of the period before.
+  ASSERT_EQ(CollectPartHistory(OilFilter, "", "99999999", rows), PartHistoryScanned);
+  EXPECT_EQ(rows.size(), 12u);
+}
