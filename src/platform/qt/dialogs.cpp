@@ -217,6 +217,17 @@ Hwnd CreateDialog(const std::string& title, int width, int height, DlgProc proc,
   return h;
 }
 
+void ResizeDialog(Hwnd dlg, int width, int height, int dx, int dy) {
+  WinRec* r = Rec(dlg);
+  if (!r || !r->widget || r->type != WinType::Dialog) return;
+  QWidget* w = r->widget;
+  QPoint at = w->pos();
+  w->setFixedSize(PxX(width), PxY(height));
+  w->move(at.x() + PxX(dx), at.y() + PxY(dy));
+  r->duW = width;
+  r->duH = height;
+}
+
 Hwnd DialogOwner(Hwnd dlg) {
   WinRec* r = Rec(dlg);
   return r ? r->owner : 0;
@@ -414,6 +425,8 @@ Hwnd AddControl(Hwnd dlg, ControlKind kind, int id, const std::string& text, int
     case CtlStaticRight: {
       auto* l = new ClickLabel(dw);
       l->setTextFormat(Qt::PlainText);
+      // A static's CR LF is one line break, as the classic static control shows it.
+      qt.replace("\r\n", "\n");
       l->setWordWrap(false);
       Qt::Alignment a = kind == CtlStatic ? Qt::AlignLeft : kind == CtlStaticCentre ? Qt::AlignHCenter : Qt::AlignRight;
       l->setAlignment(a | Qt::AlignTop);
