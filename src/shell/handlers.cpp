@@ -18,6 +18,7 @@
 #include "accounts/outstanding_accounts.h"
 #include "accounts/payment_dialogs.h"
 #include "accounts/statements.h"
+#include "accounts/taxreport.h"
 #include "clients/bookingswindow.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
@@ -172,6 +173,7 @@ const Binding kBindings[] = {
     {"NewDocket", [](const Args&) { NewDocket(); }},
     {"LoadDocket", [](const Args&) { LoadDocket(); }},
     {"NewCashReturn", [](const Args&) { NewCashReturn(); }},
+    {"TaxSummaryReport", [](const Args&) { TaxSummaryReport(); }},
 };
 }  // namespace
 
