@@ -25,6 +25,7 @@
 #include "documents/catalogue.h"
 #include "documents/docmenu.h"
 #include "documents/kits.h"
+#include "documents/suppliers.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
@@ -138,6 +139,10 @@ const Binding kBindings[] = {
        ShowVehicleHistory(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
      }},
     {"ShowVehicleHistoryByDate", [](const Args&) { ShowVehicleHistoryByDate(); }},
+    {"NewSupplier", [](const Args&) { NewSupplier(); }},
+    {"LoadSupplier", [](const Args&) { LoadSupplier(); }},
+    {"PrintSupplierLetters", [](const Args&) { PrintSupplierLetters(); }},
+    {"PrintSupplierEnvelopes", [](const Args&) { PrintSupplierEnvelopes(); }},
 };
 }  // namespace
 
