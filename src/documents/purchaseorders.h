@@ -72,7 +72,16 @@ enum PurchaseOrderSearch {
   OutstandingByNumber = 5
 };
 // The rows of a search as the list shows them (display cells, 0x87, the order number), in the
-// list's order; mode 2 takes the orders dated from start to end.
+// list's order, held in one text: row k is text.substr(at[k], size[k]). Mode 2 takes the orders
+// dated from start to end.
+struct PurchaseOrderRowTable {
+  std::string text;
+  std::vector<unsigned> at, size;
+  size_t count() const { return at.size(); }
+  std::string row(size_t k) const { return text.substr(at[k], size[k]); }
+};
+PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start = "", const std::string& end = "");
+// The same rows as texts.
 std::vector<std::string> PurchaseOrderRows(int mode, const std::string& start = "", const std::string& end = "");
 // The chosen order's number, or "" (Cancel, or nothing found: the user has been told).
 std::string SelectPurchaseOrder(int mode);
