@@ -1,5 +1,5 @@
 // The six purchase-order searches over a large "Orders.wsd":
-//   bench_orders <dir>     (a data directory written by: gen_data <dir> 200 100 0 0 0 20000)
+//   bench_orders <dir>     (a data directory written by: gen_data <dir> 200 100 0 0 0 0 20000)
 // Each search (one read of the file, its rows built, reduced and sorted as the list shows them)
 // against a plain read of the file through the data-file layer; then the whole command up to the
 // list on the screen, for the record. Runs alternate, so that a busy machine slows both sides of
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   const char* qpa = std::getenv("QT_QPA_PLATFORM");
   if (!qpa || !*qpa) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (argc < 2 || !plat::SetCurrentDirectory(argv[1])) {
-    std::fprintf(stderr, "usage: bench_orders <dir written by gen_data <dir> 200 100 0 0 0 20000>\n");
+    std::fprintf(stderr, "usage: bench_orders <dir written by gen_data <dir> 200 100 0 0 0 0 20000>\n");
     return 1;
   }
   TempFileName = ChooseTempFileName();
