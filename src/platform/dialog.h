@@ -29,6 +29,8 @@ Hwnd CreateDialog(const std::string& title, int width, int height, DlgProc proc,
 Hwnd DialogOwner(Hwnd dlg);
 // Shows it modeless (the hand-made modal pattern disables the owner itself).
 void ShowDialog(Hwnd dlg);
+// Gives the dialog a new (fixed) client size and moves it by dx, dy; dialog units.
+void ResizeDialog(Hwnd dlg, int width, int height, int dx, int dy);
 // A true modal dialog: disables the owner, shows the dialog and runs until EndDialog; then
 // hides it, re-enables and focuses the owner and returns the value. The caller destroys it.
 int RunModalDialog(Hwnd dlg);

@@ -9,6 +9,7 @@
 #include "core/message.h"
 #include "documents/doceditor.h"
 #include "documents/docmenu.h"
+#include "documents/docprint.h"
 #include "print/printengine.h"
 #include "print/printers.h"
 #include "shell/mainwindow.h"
@@ -26,6 +27,9 @@ void InstallFeatureHooks() {
   ClientFeatureHooks clients;
   clients.viewDocument = [](const std::string& clientFile, char, const std::string& number, int mode) {
     OpenDocumentInEditor(clientFile, number, mode);
+  };
+  clients.printInvoices = [](const std::string& clientFiles, const std::string& numbers) {
+    return PrintInvoices(clientFiles, numbers);
   };
   clients.newWorkOrder = [](const std::string& clientFile, const std::string&, const std::string& rego) {
     NewDocumentFor(clientFile, WorkOrderKind, rego);

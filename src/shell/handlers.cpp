@@ -18,6 +18,7 @@
 #include "accounts/outstanding_accounts.h"
 #include "accounts/payment_dialogs.h"
 #include "accounts/statements.h"
+#include "accounts/taxreport.h"
 #include "clients/bookingswindow.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
@@ -31,7 +32,14 @@
 #include "documents/catalogue.h"
 #include "documents/docket_window.h"
 #include "documents/docmenu.h"
+#include "documents/docprint.h"
+#include "documents/inventory.h"
+#include "documents/invoicenotes.h"
+#include "documents/invoiceregister.h"
+#include "documents/printdates.h"
 #include "documents/kits.h"
+#include "documents/parthistory.h"
+#include "documents/restocking.h"
 #include "documents/suppliers.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
@@ -102,6 +110,12 @@ const Binding kBindings[] = {
      }},
     {"LoadPartByCode", [](const Args&) { LoadPartByCode(); }},
     {"LoadPartByModel", [](const Args&) { LoadPartByModel(); }},
+    {"ShowPartHistoryByCode", [](const Args&) { ShowPartHistoryByCode(); }},
+    {"ShowPartHistoryByModel", [](const Args&) { ShowPartHistoryByModel(); }},
+    {"ShowPartHistoryForClient", [](const Args&) { ShowPartHistoryForClient(); }},
+    {"ShowPartHistoryForVehicle", [](const Args&) { ShowPartHistoryForVehicle(); }},
+    {"ShowInventory", [](const Args& a) { ShowInventory(Text(a, 0)); }},
+    {"ShowRestocking", [](const Args& a) { ShowRestocking(Text(a, 0)); }},
     {"EditTextEntry", [](const Args& a) {
        auto at = [&](size_t i) { return i < a.size() ? a[i] : std::string(); };
        EditTextEntry(at(0), at(1), at(2), at(3));
@@ -143,6 +157,10 @@ const Binding kBindings[] = {
     {"ViewInvoices", [](const Args&) { ViewInvoices(); }},
     {"NewTaxAdjustment", [](const Args&) { NewTaxAdjustment(); }},
     {"LoadTaxAdjustment", [](const Args&) { LoadTaxAdjustment(); }},
+    {"ShowInvoiceRegister", [](const Args&) { ShowInvoiceRegister(); }},
+    {"PrintInvoices", [](const Args& a) { PrintInvoices(Text(a, 0), Text(a, 1)); }},
+    {"ShowPrintEmailDates", [](const Args& a) { ShowPrintEmailDates(Text(a, 0)); }},
+    {"EditDefaultInvoiceNotes", [](const Args&) { EditDefaultInvoiceNotes(); }},
     {"ShowBookings", [](const Args&) { ShowBookings(); }},
     {"PrintJobSheet", [](const Args& a) { PrintJobSheet(Text(a, 0)); }},
     {"NewVehicle", [](const Args& a) { NewVehicle(a.empty() ? "" : a[0]); }},
@@ -160,6 +178,7 @@ const Binding kBindings[] = {
     {"NewDocket", [](const Args&) { NewDocket(); }},
     {"LoadDocket", [](const Args&) { LoadDocket(); }},
     {"NewCashReturn", [](const Args&) { NewCashReturn(); }},
+    {"TaxSummaryReport", [](const Args&) { TaxSummaryReport(); }},
 };
 }  // namespace
 

@@ -408,3 +408,20 @@ TEST_F(DialogRuntime, ASelectionChangeSeesCtrlHeldWithItsClickAndTheDialogSeesDo
   EXPECT_EQ(g_doubleClicks, (std::vector<std::pair<int, int>>{{120, 20}}));
   plat::DestroyWindow(dlg);
 }
+
+// A dialog can grow after it is shown (the tax report's explanation panel): its size stays fixed
+// at the new one and it moves by the offset given.
+TEST(DialogResize, GrowsAndMovesByDialogUnits) {
+  plat::Hwnd dlg = plat::CreateDialog("Resized", 100, 50, RecordingProc, 0);
+  plat::ShowDialog(dlg);
+  plat::Rect before = plat::GetWindowRect(dlg);
+  plat::ResizeDialog(dlg, 200, 80, -20, -8);
+  ut::DialogInfo d = ut::DescribeDialog(dlg);
+  EXPECT_EQ(d.width, 200);
+  EXPECT_EQ(d.height, 80);
+  plat::Rect after = plat::GetWindowRect(dlg);
+  EXPECT_EQ(after.left - before.left, -plat::DuToPixelsX(20));
+  EXPECT_EQ(after.top - before.top, -plat::DuToPixelsY(8));
+  EXPECT_EQ(after.right - after.left, plat::DuToPixelsX(200));
+  plat::DestroyWindow(dlg);
+}

@@ -72,3 +72,17 @@ TEST_F(DocketCommandsTest, ASaleAndAReturnThroughTheMenuThenLoadDocket) {
   EXPECT_EQ(title, "View Cash Return");
   EXPECT_TRUE(messages.empty());
 }
+
+TEST_F(DocketCommandsTest, TheLedgerMenusTaxReportOpensTheSummary) {
+  const CommandEntry* e = FindCommand(535);
+  ASSERT_NE(e, nullptr);
+  EXPECT_NE(FindCommandHandler(e->handler), nullptr);
+  WriteSetting("/prn", plat::PdfPrinterName);
+  std::string title;
+  auto see = [&] { title = ut::OpenDialogs().back().title; };
+  ut::Click(1, "Date Range - GST Report");
+  At(&see, "GST Report");
+  ut::Click(2, "GST Report");
+  DispatchMenuCommand(535);
+  EXPECT_EQ(title, "GST Report");
+}
