@@ -80,18 +80,18 @@ void FollowNumber(DocumentEditor& e) {
 
 // Every written save: the saved mark (the stock movement at Quit covers it) and no unsaved
 // changes. A save that was not written leaves both marks as they were, so Quit still asks.
-bool Saved(DocumentEditor& e) {
+void Saved(DocumentEditor& e) {
   e.saved = true;
   e.unsaved = false;
   FollowNumber(e);
   if (e.mode == EditorNewDocument) e.mode = EditorEdit;  // on file now: Quit asks about "changes to" it
-  return true;
 }
 
 bool SaveAsItStands(DocumentEditor& e) {
   TakeComments(e);
   if (SaveDocument(e.clientFile, *e.header, *e.notes, *e.lines, SaveWrite) != DocumentSaved) return false;
-  return Saved(e);
+  Saved(e);
+  return true;
 }
 
 void Save(DocumentEditor& e) {

@@ -168,11 +168,17 @@ int CollectPartHistory(const std::string& record, const std::string& start, cons
   const int n = static_cast<int>(numbers.size());
   const bool progress = n > 5;
   if (progress) ShowProgress(ProgressOpenWithCancel, "Part History");
+  int shownPercent = -1;
   for (int i = 0; i < n; ++i) {
-    if (progress && ShowProgress(static_cast<double>(i) / n, "Scanning Client Files") == 2) {
-      ShowProgress(ProgressClose, "");
-      rows.clear();
-      return PartHistoryCancelled;
+    // The window moves by whole percents: it is asked (and its Cancel looked at) once a percent.
+    int percent = static_cast<int>(100LL * i / n);
+    if (progress && percent != shownPercent) {
+      shownPercent = percent;
+      if (ShowProgress(static_cast<double>(i) / n, "Scanning Client Files") == 2) {
+        ShowProgress(ProgressClose, "");
+        rows.clear();
+        return PartHistoryCancelled;
+      }
     }
     // A number from the index names a file only as digits: nothing else becomes a path.
     std::string file = ClientFileOfNumber(numbers[i]);

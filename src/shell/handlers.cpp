@@ -19,6 +19,7 @@
 #include "accounts/payment_dialogs.h"
 #include "accounts/statements.h"
 #include "accounts/taxreport.h"
+#include "accounts/workshop_reports.h"
 #include "clients/bookingswindow.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
@@ -179,6 +180,9 @@ const Binding kBindings[] = {
     {"LoadDocket", [](const Args&) { LoadDocket(); }},
     {"NewCashReturn", [](const Args&) { NewCashReturn(); }},
     {"TaxSummaryReport", [](const Args&) { TaxSummaryReport(); }},
+    {"ShowTurnover", [](const Args&) { ShowTurnover(); }},
+    {"ShowMonthlyStatistics", [](const Args&) { ShowMonthlyStatistics(); }},
+    {"ShowTechnicianPerformance", [](const Args&) { ShowTechnicianPerformance(); }},
 };
 }  // namespace
 

@@ -674,3 +674,37 @@ TEST_F(EditorCommandsTest, DeleteAWorkOrderOrAQuote) {
     EXPECT_TRUE(ut::OpenDialogs().empty());
   }
 }
+
+TEST_F(EditorCommandsTest, ANewTaxAdjustmentWhoseNumberWasTakenMeanwhileIsSavedAndMarkedUnderTheNextOne) {
+  std::string header("q"), notes, client, vehicle;
+  DocumentLines lines;
+  ut::Click(1, "New Tax Adjustment - John Smith");
+  ASSERT_EQ(OpenDocument("1001.wsc", header, notes, lines, client, vehicle), DocumentOpened);
+  ASSERT_EQ(GetField(header, DocNumber), "100003");
+  // Another workstation finalises an invoice under that number while the editor is open.
+  auto takeNumber = [this] {
+    kit::ClientFile b = clients[1];
+    kit::Document inv = clients[0].documents[2];
+    inv.number = "100003";
+    b.documents.push_back(inv);
+    kit::WriteClientFile(b);
+    UpdateClientIndexes(b.name);
+  };
+  Seen saved;
+  std::vector<std::string> marks;
+  auto lookMarks = [&] {
+    for (const std::string& n : {"100003", "100004"})
+      if (CheckNetworkLock("Tax Adjustment", n) == 1) marks.push_back(n);
+  };
+  At(&takeNumber, "Tax Adjustment");
+  ut::Click(142, "Tax Adjustment");
+  ut::Call(Seen::Take, &saved, "Tax Adjustment");
+  At(&lookMarks, "Tax Adjustment");
+  ut::Click(2, "Tax Adjustment");
+  messageAnswers = {1, 7};  // saved; the in-use question for the number held by the editor: No
+  EditDocument("1001.wsc", header, notes, lines, client, vehicle, EditorNewDocument);
+  EXPECT_EQ(saved.number, ":  100004");
+  EXPECT_EQ(marks, std::vector<std::string>{"100004"});
+  EXPECT_FALSE(Stored('q', "100004").empty());
+  EXPECT_FALSE(plat::FileExists("Network"));
+}
