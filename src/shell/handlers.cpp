@@ -41,6 +41,7 @@
 #include "documents/kits.h"
 #include "documents/parthistory.h"
 #include "documents/restocking.h"
+#include "documents/suppliers.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
@@ -171,6 +172,10 @@ const Binding kBindings[] = {
        ShowVehicleHistory(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
      }},
     {"ShowVehicleHistoryByDate", [](const Args&) { ShowVehicleHistoryByDate(); }},
+    {"NewSupplier", [](const Args&) { NewSupplier(); }},
+    {"LoadSupplier", [](const Args&) { LoadSupplier(); }},
+    {"PrintSupplierLetters", [](const Args&) { PrintSupplierLetters(); }},
+    {"PrintSupplierEnvelopes", [](const Args&) { PrintSupplierEnvelopes(); }},
     {"NewDocket", [](const Args&) { NewDocket(); }},
     {"LoadDocket", [](const Args&) { LoadDocket(); }},
     {"NewCashReturn", [](const Args&) { NewCashReturn(); }},
