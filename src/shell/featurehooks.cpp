@@ -10,6 +10,7 @@
 #include "documents/doceditor.h"
 #include "documents/docmenu.h"
 #include "documents/docprint.h"
+#include "documents/editorhooks.h"
 #include "print/printengine.h"
 #include "print/printers.h"
 #include "shell/mainwindow.h"
@@ -45,6 +46,9 @@ void InstallFeatureHooks() {
   };
   clients.showAccountEnquiry = ShowAccountEnquiry;
   SetClientFeatureHooks(clients);
+  DocumentEditorHooks editor;
+  editor.paymentAfterFinalise = DocumentPaymentDialog;
+  SetDocumentEditorHooks(editor);
   SetViewTextWrapper(WrapTextForPrinter);
   SetPrinterChangedHandler(PaintStatusStrip);
 }

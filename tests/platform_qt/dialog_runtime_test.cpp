@@ -1,6 +1,7 @@
 // Dialogs, controls and their notifications through real window-system events.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,25 @@ TEST_F(DialogRuntime, AnAltLetterWithoutACaptionDoesNothing) {
     EXPECT_EQ(plat::GetDlgItemText(dlg, 101), "Smith") << subclassed;
     plat::DestroyWindow(dlg);
   }
+}
+
+TEST_F(DialogRuntime, ADialogGrowsToANewSizeCentredAndAButtonOfNoSizeKeepsItsAltLetter) {
+  plat::Hwnd dlg = plat::CreateDialog("Grow", 200, 100, RecordingProc);
+  plat::AddControl(dlg, plat::CtlButton, 1, "&OK", 10, 70, 70, 16);
+  // Nothing to see or to tab to, but Alt+E presses it.
+  plat::AddControl(dlg, plat::CtlButton, 149, "&E", 90, 70, 0, 0, plat::CsNoTabStop);
+  plat::SetDialogSize(dlg, 300, 120);
+  ut::DialogInfo d = ut::DescribeDialog(dlg);
+  EXPECT_EQ(d.width, 300);
+  EXPECT_EQ(d.height, 120);
+  EXPECT_EQ(plat::ClientWidth(dlg), plat::DuToPixelsX(300));
+  EXPECT_EQ(plat::ClientHeight(dlg), plat::DuToPixelsY(120));
+  plat::Rect wa = plat::DesktopWorkArea(), r = plat::GetWindowRect(dlg);
+  EXPECT_LE(std::abs((r.left + r.right) / 2 - (wa.left + wa.right) / 2), 2);
+  EXPECT_EQ(ut::FindControl(d, 149)->w, 0);
+  ut::PressAltKey('E');
+  EXPECT_EQ(RunUntil(dlg, {1, 2, 149}), 149);
+  plat::DestroyWindow(dlg);
 }
 
 namespace {

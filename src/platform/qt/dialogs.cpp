@@ -233,6 +233,17 @@ Hwnd DialogOwner(Hwnd dlg) {
   return r ? r->owner : 0;
 }
 
+void SetDialogSize(Hwnd dlg, int width, int height) {
+  WinRec* r = Rec(dlg);
+  if (!r || r->type != WinType::Dialog || !r->widget) return;
+  QWidget* w = r->widget;
+  w->setFixedSize(PxX(width), PxY(height));
+  r->duW = width;
+  r->duH = height;
+  Rect wa = DesktopWorkArea();
+  w->move(wa.left + (wa.right - wa.left - w->width()) / 2, wa.top + (wa.bottom - wa.top - w->height()) / 2);
+}
+
 void ShowDialog(Hwnd dlg) {
   WinRec* r = Rec(dlg);
   if (!r || !r->widget) return;
