@@ -13,6 +13,7 @@
 #include "documents/invoicenotes.h"
 #include "platform/faillog.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 int EmailFileCounter = 0;
@@ -476,9 +477,11 @@ std::string WriteEmailHtmlFile(const std::string& html) {
 
 std::string WriteDocumentEmailHtml(const std::string& clientFile, const std::string& header, const std::string& notes,
                                    const DocumentLines& lines, const std::string& clientRecord,
-                                   const std::string& vehicleRecord) {
+                                   const std::string& vehicleRecord, bool* cancelled) {
   int codes = 0, hours = 0, combine = 0;
-  if (PrintOptionsDialog(codes, hours, combine) != PrintOptionsOk) return {};
+  const bool stop = PrintOptionsDialog(codes, hours, combine) != PrintOptionsOk;
+  if (cancelled) *cancelled = stop;
+  if (stop) return {};
   PrintOptions options;
   options.showCodes = codes != 0;
   options.showLabourHours = hours != 0;

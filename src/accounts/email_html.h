@@ -39,9 +39,10 @@ std::string OrderEmailHtml(const std::string& orderNumber, const std::string& su
 
 // The writers: the absolute path of the file written, or "" when nothing was written (the
 // options dialog cancelled, or the file could not be written: the user has been told).
+// cancelled (when given) tells the options dialog's Cancel from a file that was not written.
 std::string WriteDocumentEmailHtml(const std::string& clientFile, const std::string& header, const std::string& notes,
                                    const DocumentLines& lines, const std::string& clientRecord,
-                                   const std::string& vehicleRecord);
+                                   const std::string& vehicleRecord, bool* cancelled = nullptr);
 std::string WriteOrderEmailHtml(const std::string& orderNumber, const std::string& supplierRecord,
                                 const std::string& orderDate, const std::string& notes,
                                 const std::vector<std::string>& lines);

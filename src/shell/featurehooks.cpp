@@ -1,6 +1,7 @@
 #include "shell/featurehooks.h"
 
 #include "accounts/account_enquiry.h"
+#include "accounts/email_send.h"
 #include "accounts/payment_dialogs.h"
 #include "accounts/payments_store.h"
 #include "clients/clienteditor.h"
@@ -48,6 +49,9 @@ void InstallFeatureHooks() {
   SetClientFeatureHooks(clients);
   DocumentEditorHooks editor;
   editor.paymentAfterFinalise = DocumentPaymentDialog;
+  editor.emailDocument = [](const std::string& kind, const std::string& number, const std::string& clientFile) {
+    EmailDocument(kind, number, clientFile);
+  };
   SetDocumentEditorHooks(editor);
   SetViewTextWrapper(WrapTextForPrinter);
   SetPrinterChangedHandler(PaintStatusStrip);
