@@ -155,9 +155,6 @@ void BuildWindow(DocumentEditor& e) {
   }
   if (withRego) plat::AddControl(d, plat::CtlButton, HistoryId, "Histor&y", 320, rowY, narrow, ButtonHeight);
   plat::AddControl(d, plat::CtlButton, QuitId, "&Quit", 380, rowY, narrow, ButtonHeight);
-  // Printing and deleting are not built yet.
-  for (int id : {PrintId, DeleteDocumentId})
-    if (plat::Hwnd b = plat::GetDlgItem(d, id)) plat::EnableWindow(b, false);
 
   if (e.readOnly)
     for (plat::Hwnd c : plat::DialogControls(d)) {

@@ -1,6 +1,6 @@
-// The editor's commands on the document as a whole: Save, Unlock (Alt+E), the vehicle's Notes and
-// History, Finalise, Convert Quote, Orders and Quit with the payment and the stock movement that
-// follow it.
+// The editor's commands on the document as a whole: Print, Save, Delete, Unlock (Alt+E), the
+// vehicle's Notes and History, Finalise, Convert Quote, Orders and Quit with the payment and the
+// stock movement that follow it.
 #include <string>
 
 #include "clients/clientfile.h"
@@ -14,6 +14,8 @@
 #include "documents/docdialogs.h"
 #include "documents/doceditor.h"
 #include "documents/doceditor_state.h"
+#include "documents/docmenu.h"
+#include "documents/docprint.h"
 #include "documents/docstore.h"
 #include "documents/editorhooks.h"
 #include "documents/numbering.h"
@@ -88,24 +90,61 @@ void FollowNumber(DocumentEditor& e) {
 
 // Every written save: the saved mark (the stock movement at Quit covers it) and no unsaved
 // changes. A save that was not written leaves both marks as they were, so Quit still asks.
-bool Saved(DocumentEditor& e) {
+void Saved(DocumentEditor& e) {
   e.saved = true;
   e.unsaved = false;
   FollowNumber(e);
   if (e.mode == EditorNewDocument) e.mode = EditorEdit;  // on file now: Quit asks about "changes to" it
-  return true;
 }
 
 bool SaveAsItStands(DocumentEditor& e) {
   TakeComments(e);
   if (SaveDocument(e.clientFile, *e.header, *e.notes, *e.lines, SaveWrite) != DocumentSaved) return false;
-  return Saved(e);
+  Saved(e);
+  return true;
 }
 
 void Save(DocumentEditor& e) {
   if (e.readOnly) return;
   if (SaveAsItStands(e)) ShowMessage(e.kindName + " saved", "o", "");
   plat::SetFocus(e.list);
+}
+
+void Print(DocumentEditor& e) {
+  TakeComments(e);
+  // Printing checks the in-use list: the editor's own mark would stop it.
+  RemoveNetworkLock(e.number);
+  int askOptions = 1;
+  std::string savedHeader;
+  int printed = PrintDocument(e.clientFile, *e.header, *e.notes, *e.lines, e.client, e.vehicle, askOptions,
+                              e.mode == EditorViewOnly ? NoPrintDate : RecordPrintDate, &savedHeader);
+  AddNetworkLock(e.number);
+  // An invoice or tax adjustment that printed was saved as it stands, with today among its print
+  // dates. Nothing else was saved: a work order, a quote, a cancelled or failed print, a date
+  // that could not be written.
+  if (printed == DocumentPrinted && !savedHeader.empty()) {
+    *e.header = savedHeader;
+    Saved(e);
+  }
+  plat::SetFocus(e.list);
+}
+
+// Delete Work Order / Quote: true when the document was deleted and the editor closed.
+bool Delete(DocumentEditor& e) {
+  if (e.readOnly || (e.kind != WorkOrderKind && e.kind != QuoteKind)) return false;
+  if (e.kind == WorkOrderKind && CheckWorkOrderOrderItems(e.clientFile, e.number, CheckForDelete) == 1) {
+    ShowMessage("This Work Order has Unreceipted Purchase Order Items and cannot be Deleted", "o", "");
+    return false;
+  }
+  if (DeleteDocumentRecord(e.clientFile, e.kind, e.number) != DocumentDeleted) return false;
+  // Changes since opening have not moved stock yet: what stock gave out is the lines at opening.
+  if (e.kind == WorkOrderKind && e.linesAtOpening.size() > 1)
+    UpdateStockFromDocument(DocumentLines(1), e.linesAtOpening, std::string(1, e.kind));
+  plat::KillTimer(e.dlg, BlinkTimerId);
+  plat::DestroyWindow(e.dlg);
+  ForgetListColumns(e.dlg);
+  RemoveNetworkLock(e.number);
+  return true;
 }
 
 void Unlock(DocumentEditor& e) {
@@ -296,9 +335,14 @@ int RunDocumentCommand(DocumentEditor& e, int command) {
   switch (command) {
     case QuitId:
       return Quit(e) ? EditorClosed : DocumentCommandDone;
+    case PrintId:
+      Print(e);
+      break;
     case SaveId:
       Save(e);
       break;
+    case DeleteDocumentId:
+      return Delete(e) ? EditorClosed : DocumentCommandDone;
     case UnlockId:
       Unlock(e);
       break;

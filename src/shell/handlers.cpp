@@ -20,6 +20,7 @@
 #include "accounts/payment_dialogs.h"
 #include "accounts/statements.h"
 #include "accounts/taxreport.h"
+#include "accounts/workshop_reports.h"
 #include "clients/bookingswindow.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
@@ -41,6 +42,7 @@
 #include "documents/kits.h"
 #include "documents/parthistory.h"
 #include "documents/restocking.h"
+#include "documents/suppliers.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
@@ -179,10 +181,17 @@ const Binding kBindings[] = {
        ShowVehicleHistory(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
      }},
     {"ShowVehicleHistoryByDate", [](const Args&) { ShowVehicleHistoryByDate(); }},
+    {"NewSupplier", [](const Args&) { NewSupplier(); }},
+    {"LoadSupplier", [](const Args&) { LoadSupplier(); }},
+    {"PrintSupplierLetters", [](const Args&) { PrintSupplierLetters(); }},
+    {"PrintSupplierEnvelopes", [](const Args&) { PrintSupplierEnvelopes(); }},
     {"NewDocket", [](const Args&) { NewDocket(); }},
     {"LoadDocket", [](const Args&) { LoadDocket(); }},
     {"NewCashReturn", [](const Args&) { NewCashReturn(); }},
     {"TaxSummaryReport", [](const Args&) { TaxSummaryReport(); }},
+    {"ShowTurnover", [](const Args&) { ShowTurnover(); }},
+    {"ShowMonthlyStatistics", [](const Args&) { ShowMonthlyStatistics(); }},
+    {"ShowTechnicianPerformance", [](const Args&) { ShowTechnicianPerformance(); }},
 };
 }  // namespace
 

@@ -13,10 +13,13 @@
 #include "core/record.h"
 #include "core/settings.h"
 #include "documents/doceditor.h"
+#include "documents/docmenu.h"
+#include "documents/docprint.h"
 #include "documents/docstore.h"
 #include "documents/editorhooks.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
+#include "platform/print.h"
 #include "platform/uitest.h"
 #include "support/doceditor_actions.h"
 #include "support/documents_kit.h"
@@ -86,9 +89,12 @@ class EditorCommandsTest : public UiTest {
     hooks.paymentAfterFinalise = RecordPayment;
     SetDocumentEditorHooks(hooks);
     today = TodayYmd();
+    plat::SetPdfOutputDirectory(homeDir + "/pdf");
+    WriteSetting("/prn", plat::PdfPrinterName);
     Reset();
   }
   void TearDown() override {
+    plat::SetPdfOutputDirectory("");
     plat::ClearFileFaultsForTest();
     SetPasswordHashCostForTest(0, 0);
     SetDocumentEditorHooks(DocumentEditorHooks());
@@ -112,10 +118,12 @@ class EditorCommandsTest : public UiTest {
                                kit::Fields({"l", "L1", "Tom", "90.00"}),
                                kit::Fields({"p", "OF1", "Oil filter", "12.50", "ea", "", "6.00"}) + G + "10",
                                kit::Fields({"p", "WB", "Wiper blade", "30.00", "ea", "", "15.00"}) + G + "10"});
+    DocumentPrintJobOptions = PrintOptions();
     messages.clear();
     messageAnswers.clear();
     g_payments.clear();
   }
+  size_t PdfCount() { return plat::ListFiles(homeDir + "/pdf", "*.pdf").size(); }
   std::string StockOf(const std::string& code) {
     for (const std::string& r : ReadRecords("Parts.wsd"))
       if (GetField(r, 2) == code) return GetField(GetSegment(r, 2), 1);
@@ -556,4 +564,197 @@ TEST_F(EditorCommandsTest, TheEmailStampOfAFinalisedInvoiceSurvivesTheEditorsLat
   EXPECT_EQ(Texts().back(), "Save changes to Invoice?");
   RemoveNetworkLock("100003");
   RemoveNetworkLock(workOrder);
+}
+
+TEST_F(EditorCommandsTest, PrintSavesAnInvoiceWithTodaysPrintDateOnlyWhenItPrinted) {
+  struct Case {
+    const char* name;
+    std::string number;
+    int mode;
+    bool unlock, cancelOptions;
+    bool printed, saved;
+    std::vector<std::string> said;  // the second Quit's question, when it asks
+  };
+  const std::vector<Case> cases = {
+      {"an unlocked invoice printed", "100001", EditorEdit, true, false, true, true, {}},
+      {"the options cancelled", "100001", EditorEdit, true, true, false, false, {"Save changes to Invoice?"}},
+      {"a work order printed", "900001", EditorEdit, false, false, true, false, {"Save changes to Work Order?"}},
+      {"an invoice looked at view-only", "100001", EditorViewOnly, false, false, true, false, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    const std::string title = c.number == "100001" ? "Invoice" : "Work Order";
+    if (c.unlock) ut::PressAltKey('E', title);
+    if (c.mode != EditorViewOnly) ut::TypeText(114, "Warranty", title);
+    ut::Click(148, title);
+    ut::Click(c.cancelOptions ? 2 : 1, "Print Options");
+    ut::Click(2, title);
+    messageAnswers = {7};
+    const size_t before = PdfCount();
+    OpenDocumentInEditor("1001.wsc", c.number, c.mode);
+    EXPECT_EQ(PdfCount() - before, c.printed ? 1u : 0u);
+    EXPECT_EQ(Texts(), c.said);
+    std::string stored = Stored(c.number == "100001" ? 'i' : 'o', c.number);
+    EXPECT_EQ(GetField(stored, DocPrintDates), c.saved ? today : "");
+    EXPECT_EQ(DocumentNotesOf(stored) == "Warranty", c.saved);
+  }
+}
+
+TEST_F(EditorCommandsTest, ALaterSaveKeepsThePrintDate) {
+  ut::PressAltKey('E', "Invoice");
+  ut::Click(148, "Invoice");
+  ut::Click(1, "Print Options");
+  ut::TypeText(114, "Checked", "Invoice");
+  ut::Click(142, "Invoice");
+  ut::Click(2, "Invoice");
+  messageAnswers = {1};
+  OpenDocumentInEditor("1001.wsc", "100001", EditorEdit);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Invoice saved"});
+  std::string stored = Stored('i', "100001");
+  EXPECT_EQ(GetField(stored, DocPrintDates), today);
+  EXPECT_EQ(DocumentNotesOf(stored), "Checked");
+}
+
+namespace {
+int g_unreceipted = 0;
+std::vector<std::string> g_checks;  // mode and the work order the check saw in EditorWorkOrderNumber
+int CheckItems(const std::string& clientFile, const std::string& workOrder, int mode) {
+  g_checks.push_back(std::to_string(mode) + " " + EditorWorkOrderNumber);
+  // A receipt while the check runs adds a line to the work order in its client file.
+  if (mode == CheckForFinalise) {
+    std::string header = workOrder, notes, client, vehicle;
+    DocumentLines lines;
+    OpenDocument(clientFile, header, notes, lines, client, vehicle);
+    lines.insert(lines.begin() + 1, LineWithTotal(kit::Line("p", "WB", "30.00", "1", false, "Wiper blade")));
+    SaveDocument(clientFile, header, notes, lines, SaveWrite);
+  }
+  return g_unreceipted;
+}
+std::vector<std::string> g_moved;
+void MoveReferences(const std::string& workOrder, const std::string& invoice) {
+  g_moved.push_back(workOrder + " " + invoice);
+}
+}  // namespace
+
+TEST_F(EditorCommandsTest, TheOrderCheckRunsWithTheWorkOrderNumberAndItsReceiptsAreReadBack) {
+  DocumentEditorHooks hooks = DocumentEditorHooksInstalled();
+  hooks.checkUnreceiptedOrderItems = CheckItems;
+  hooks.movePurchaseOrderReferences = MoveReferences;
+  SetDocumentEditorHooks(hooks);
+  for (int unreceipted : {1, 0}) {
+    SCOPED_TRACE(unreceipted);
+    Reset();
+    SetDocumentEditorHooks(hooks);
+    g_unreceipted = unreceipted;
+    g_checks.clear();
+    g_moved.clear();
+    Seen after;
+    const std::string title = unreceipted ? "Work Order" : "Invoice";
+    ut::Click(150, "Work Order");
+    if (!unreceipted) ut::Click(1, "Invoice Date");
+    ut::Call(Seen::Take, &after, title);
+    ut::Click(2, title);
+    messageAnswers = {6, 6, 1};
+    OpenDocumentInEditor("1001.wsc", "900001", EditorEdit);
+    EXPECT_EQ(g_checks, std::vector<std::string>{"0 900001"});
+    EXPECT_TRUE(EditorWorkOrderNumber.empty());
+    // The receipted wiper blade is the first line now.
+    ASSERT_EQ(after.rows.size(), 4u);
+    EXPECT_EQ(GetField(after.rows[0], 2), "WB");
+    if (unreceipted) {
+      EXPECT_TRUE(messages.empty());  // the check stopped the finalise
+      EXPECT_FALSE(Stored('o', "900001").empty());
+      EXPECT_TRUE(g_moved.empty());
+    } else {
+      EXPECT_EQ(DocumentLinesOf(Stored('i', "100003")).size(), 3u);
+      EXPECT_EQ(g_moved, std::vector<std::string>{"900001 100003"});
+    }
+    // The receipt's line was not in the lines at opening: Quit takes it from stock.
+    EXPECT_EQ(StockOf("WB"), "9");
+  }
+}
+
+TEST_F(EditorCommandsTest, DeleteAWorkOrderOrAQuote) {
+  struct Case {
+    const char* name;
+    std::string number, title;
+    int unreceipted;
+    std::vector<int> answers;
+    std::vector<std::string> said;
+    bool deleted;
+    std::string oilFilters;
+  };
+  const std::vector<Case> cases = {
+      {"a work order: its lines at opening go back to stock", "900001", "Work Order", 0, {6, 1},
+       {"Delete Work Order 900001?", "Work Order deleted"}, true, "12"},
+      {"No carries on", "900001", "Work Order", 0, {7, 7},
+       {"Delete Work Order 900001?", "Save changes to Work Order?"}, false, "10"},
+      {"a work order with unreceipted items", "900001", "Work Order", 1, {1, 7},
+       {"This Work Order has Unreceipted Purchase Order Items and cannot be Deleted", "Save changes to Work Order?"},
+       false, "10"},
+      {"a quote moves no stock", "900002", "Quote", 0, {6, 1}, {"Delete Quote 900002?", "Quote deleted"}, true,
+       "10"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    DocumentEditorHooks hooks = DocumentEditorHooksInstalled();
+    g_unreceipted = c.unreceipted;
+    g_checks.clear();
+    hooks.checkUnreceiptedOrderItems = [](const std::string&, const std::string&, int mode) {
+      g_checks.push_back(std::to_string(mode));
+      return g_unreceipted;
+    };
+    SetDocumentEditorHooks(hooks);
+    // A change first: it is dropped with the document, and asks nothing.
+    ut::PickRow(112, 0, c.title);
+    ut::Click(124, c.title);
+    ut::TypeText(105, "5");
+    ut::Click(1);
+    ut::Click(143, c.title);
+    if (!c.deleted) ut::Click(2, c.title);
+    messageAnswers = c.answers;
+    OpenDocumentInEditor("1001.wsc", c.number, EditorEdit);
+    EXPECT_EQ(Texts(), c.said);
+    EXPECT_EQ(Stored(c.title == "Quote" ? 'u' : 'o', c.number).empty(), c.deleted);
+    EXPECT_EQ(StockOf("OF1"), c.oilFilters);
+    EXPECT_EQ(StockOf("WB"), "10");
+    EXPECT_EQ(g_checks, c.title == "Quote" ? std::vector<std::string>{} : std::vector<std::string>{"1"});
+    EXPECT_TRUE(g_payments.empty());
+    EXPECT_FALSE(plat::FileExists("Network"));
+    EXPECT_TRUE(ut::OpenDialogs().empty());
+  }
+}
+
+TEST_F(EditorCommandsTest, ANewTaxAdjustmentWhoseNumberWasTakenMeanwhileIsSavedAndMarkedUnderTheNextOne) {
+  std::string header("q"), notes, client, vehicle;
+  DocumentLines lines;
+  ut::Click(1, "New Tax Adjustment - John Smith");
+  ASSERT_EQ(OpenDocument("1001.wsc", header, notes, lines, client, vehicle), DocumentOpened);
+  ASSERT_EQ(GetField(header, DocNumber), "100003");
+  // Another workstation finalises an invoice under that number while the editor is open.
+  auto takeNumber = [this] {
+    kit::ClientFile b = clients[1];
+    kit::Document inv = clients[0].documents[2];
+    inv.number = "100003";
+    b.documents.push_back(inv);
+    kit::WriteClientFile(b);
+    UpdateClientIndexes(b.name);
+  };
+  Seen saved;
+  std::vector<std::string> marks;
+  auto lookMarks = [&] {
+    for (const std::string& n : {"100003", "100004"})
+      if (CheckNetworkLock("Tax Adjustment", n) == 1) marks.push_back(n);
+  };
+  At(&takeNumber, "Tax Adjustment");
+  ut::Click(142, "Tax Adjustment");
+  ut::Call(Seen::Take, &saved, "Tax Adjustment");
+  At(&lookMarks, "Tax Adjustment");
+  ut::Click(2, "Tax Adjustment");
+  messageAnswers = {1, 7};  // saved; the in-use question for the number held by the editor: No
+  EditDocument("1001.wsc", header, notes, lines, client, vehicle, EditorNewDocument);
+  EXPECT_EQ(saved.number, ":  100004");
+  EXPECT_EQ(marks, std::vector<std::string>{"100004"});
+  EXPECT_FALSE(Stored('q', "100004").empty());
+  EXPECT_FALSE(plat::FileExists("Network"));
 }
