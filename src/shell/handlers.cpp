@@ -15,6 +15,7 @@
 #include "accounts/ledger_transfers.h"
 #include "accounts/outstanding_accounts.h"
 #include "accounts/payment_dialogs.h"
+#include "accounts/statement_batch.h"
 #include "accounts/statements.h"
 #include "clients/bookingswindow.h"
 #include "clients/clienteditor.h"
@@ -122,6 +123,7 @@ const Binding kBindings[] = {
     {"ShowOutstandingAccounts", [](const Args& a) { ShowOutstandingAccounts(Number(a, 0)); }},
     {"ShowOutstandingDebtors", [](const Args&) { ShowOutstandingDebtors(); }},
     {"PrintStatementForClient", [](const Args&) { PrintStatementForClient(); }},
+    {"PrintStatementsBatch", [](const Args&) { PrintStatementsBatch(); }},
     {"ReconcileBank", [](const Args&) { ReconcileBank(); }},
     {"EditClient", [](const Args& a) {
        std::string file = a.empty() ? "" : a[0];
