@@ -77,8 +77,9 @@ void OpenWorkerWindow() {
   });
 }
 
+// The worker does not wait for the lines to be shown.
 void ShowWorkerLines(const std::string& one, const std::string& two) {
-  plat::RunOnUiThread([&] {
+  plat::PostToUiThread([one, two] {
     if (!plat::IsWindow(g_window)) return;
     plat::SetDlgItemText(g_window, LineOne, one);
     plat::SetDlgItemText(g_window, LineTwo, two);
@@ -170,6 +171,9 @@ std::vector<std::string> ReadStatementQueue() {
 
 int WriteStatementQueue(const std::vector<std::string>& jobs) {
   const std::string scratch = QueueScratchName();
+  // Made before it is opened: a name that exists is found at once, where a missing one has the
+  // whole directory (a file per client) searched for another spelling of it.
+  plat::ReserveExclusive(scratch);
   int out = OpenDataFileForWrite(scratch);
   if (out == 0) return 1;
   for (const std::string& j : jobs) WriteRecord(out, j);
@@ -227,6 +231,9 @@ int StatementWorkerWindow() {
 bool StatementWorkerAlive() { return g_alive.load(); }
 
 bool StartStatementWorker() {
+  // The window system is up before the worker asks it for windows: the thread that starts the
+  // worker is the interface thread.
+  plat::RunOnUiThread([] {});
   int none = 0;
   if (!StatementThreadHandle.compare_exchange_strong(none, kStarting)) return false;
   StatementPrintState.store(2);
