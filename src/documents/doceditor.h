@@ -15,6 +15,10 @@ enum DocumentEditorMode {
   EditorFromPurchaseOrder = -2  // a work order without Finalise and Orders
 };
 
+// The work order whose finalise or Orders check is running ("" otherwise): the purchase-order
+// editor asks no "View updated Work Order?" for it.
+extern std::string EditorWorkOrderNumber;
+
 // Runs the editor on the document (changed in place) until the user quits. client and vehicle
 // come without their kind letters, as OpenDocument gives them. The active window is disabled
 // while the editor runs and enabled and focused again afterwards.

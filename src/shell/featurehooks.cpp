@@ -9,6 +9,8 @@
 #include "core/message.h"
 #include "documents/doceditor.h"
 #include "documents/docmenu.h"
+#include "documents/docprint.h"
+#include "documents/editorhooks.h"
 #include "print/printengine.h"
 #include "print/printers.h"
 #include "shell/mainwindow.h"
@@ -27,6 +29,9 @@ void InstallFeatureHooks() {
   clients.viewDocument = [](const std::string& clientFile, char, const std::string& number, int mode) {
     OpenDocumentInEditor(clientFile, number, mode);
   };
+  clients.printInvoices = [](const std::string& clientFiles, const std::string& numbers) {
+    return PrintInvoices(clientFiles, numbers);
+  };
   clients.newWorkOrder = [](const std::string& clientFile, const std::string&, const std::string& rego) {
     NewDocumentFor(clientFile, WorkOrderKind, rego);
   };
@@ -41,6 +46,9 @@ void InstallFeatureHooks() {
   };
   clients.showAccountEnquiry = ShowAccountEnquiry;
   SetClientFeatureHooks(clients);
+  DocumentEditorHooks editor;
+  editor.paymentAfterFinalise = DocumentPaymentDialog;
+  SetDocumentEditorHooks(editor);
   SetViewTextWrapper(WrapTextForPrinter);
   SetPrinterChangedHandler(PaintStatusStrip);
 }

@@ -9,6 +9,8 @@
 #include "accounts/ledger_columns.h"
 #include "accounts/ledger_incomeexpenditure.h"
 #include "accounts/ledger_reconcile.h"
+#include "accounts/ledger_creditors.h"
+#include "accounts/ledger_creditorsowed.h"
 #include "accounts/ledger_transactions.h"
 #include "accounts/ledger_uncleared.h"
 #include "accounts/ledger_columnview.h"
@@ -17,6 +19,8 @@
 #include "accounts/payment_dialogs.h"
 #include "accounts/statement_batch.h"
 #include "accounts/statements.h"
+#include "accounts/taxreport.h"
+#include "accounts/workshop_reports.h"
 #include "clients/bookingswindow.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
@@ -30,7 +34,14 @@
 #include "documents/catalogue.h"
 #include "documents/docket_window.h"
 #include "documents/docmenu.h"
+#include "documents/docprint.h"
+#include "documents/inventory.h"
+#include "documents/invoicenotes.h"
+#include "documents/invoiceregister.h"
+#include "documents/printdates.h"
 #include "documents/kits.h"
+#include "documents/parthistory.h"
+#include "documents/restocking.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
@@ -100,6 +111,12 @@ const Binding kBindings[] = {
      }},
     {"LoadPartByCode", [](const Args&) { LoadPartByCode(); }},
     {"LoadPartByModel", [](const Args&) { LoadPartByModel(); }},
+    {"ShowPartHistoryByCode", [](const Args&) { ShowPartHistoryByCode(); }},
+    {"ShowPartHistoryByModel", [](const Args&) { ShowPartHistoryByModel(); }},
+    {"ShowPartHistoryForClient", [](const Args&) { ShowPartHistoryForClient(); }},
+    {"ShowPartHistoryForVehicle", [](const Args&) { ShowPartHistoryForVehicle(); }},
+    {"ShowInventory", [](const Args& a) { ShowInventory(Text(a, 0)); }},
+    {"ShowRestocking", [](const Args& a) { ShowRestocking(Text(a, 0)); }},
     {"EditTextEntry", [](const Args& a) {
        auto at = [&](size_t i) { return i < a.size() ? a[i] : std::string(); };
        EditTextEntry(at(0), at(1), at(2), at(3));
@@ -125,6 +142,8 @@ const Binding kBindings[] = {
     {"PrintStatementForClient", [](const Args&) { PrintStatementForClient(); }},
     {"PrintStatementsBatch", [](const Args&) { PrintStatementsBatch(); }},
     {"ReconcileBank", [](const Args&) { ReconcileBank(); }},
+    {"ProcessCreditor", [](const Args& a) { ProcessCreditor(Text(a, 0)); }},
+    {"ShowCreditorsOwed", [](const Args&) { ShowCreditorsOwed(); }},
     {"EditClient", [](const Args& a) {
        std::string file = a.empty() ? "" : a[0];
        EditClient(file, Number(a, 1));
@@ -140,6 +159,10 @@ const Binding kBindings[] = {
     {"ViewInvoices", [](const Args&) { ViewInvoices(); }},
     {"NewTaxAdjustment", [](const Args&) { NewTaxAdjustment(); }},
     {"LoadTaxAdjustment", [](const Args&) { LoadTaxAdjustment(); }},
+    {"ShowInvoiceRegister", [](const Args&) { ShowInvoiceRegister(); }},
+    {"PrintInvoices", [](const Args& a) { PrintInvoices(Text(a, 0), Text(a, 1)); }},
+    {"ShowPrintEmailDates", [](const Args& a) { ShowPrintEmailDates(Text(a, 0)); }},
+    {"EditDefaultInvoiceNotes", [](const Args&) { EditDefaultInvoiceNotes(); }},
     {"ShowBookings", [](const Args&) { ShowBookings(); }},
     {"PrintJobSheet", [](const Args& a) { PrintJobSheet(Text(a, 0)); }},
     {"NewVehicle", [](const Args& a) { NewVehicle(a.empty() ? "" : a[0]); }},
@@ -153,6 +176,10 @@ const Binding kBindings[] = {
     {"NewDocket", [](const Args&) { NewDocket(); }},
     {"LoadDocket", [](const Args&) { LoadDocket(); }},
     {"NewCashReturn", [](const Args&) { NewCashReturn(); }},
+    {"TaxSummaryReport", [](const Args&) { TaxSummaryReport(); }},
+    {"ShowTurnover", [](const Args&) { ShowTurnover(); }},
+    {"ShowMonthlyStatistics", [](const Args&) { ShowMonthlyStatistics(); }},
+    {"ShowTechnicianPerformance", [](const Args&) { ShowTechnicianPerformance(); }},
 };
 }  // namespace
 

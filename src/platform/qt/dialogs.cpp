@@ -137,6 +137,16 @@ class ClickLabel : public QLabel {
   }
 };
 
+// A Windows radio button takes a click anywhere in its rectangle; Qt's only on its mark and
+// caption, which misses the room a short caption leaves.
+class WholeRectRadio : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 void NotifyDialog(Hwnd control, unsigned code) {
   WinRec* r = Rec(control);
   if (!r || !r->dialog) return;
@@ -207,9 +217,31 @@ Hwnd CreateDialog(const std::string& title, int width, int height, DlgProc proc,
   return h;
 }
 
+void ResizeDialog(Hwnd dlg, int width, int height, int dx, int dy) {
+  WinRec* r = Rec(dlg);
+  if (!r || !r->widget || r->type != WinType::Dialog) return;
+  QWidget* w = r->widget;
+  QPoint at = w->pos();
+  w->setFixedSize(PxX(width), PxY(height));
+  w->move(at.x() + PxX(dx), at.y() + PxY(dy));
+  r->duW = width;
+  r->duH = height;
+}
+
 Hwnd DialogOwner(Hwnd dlg) {
   WinRec* r = Rec(dlg);
   return r ? r->owner : 0;
+}
+
+void SetDialogSize(Hwnd dlg, int width, int height) {
+  WinRec* r = Rec(dlg);
+  if (!r || r->type != WinType::Dialog || !r->widget) return;
+  QWidget* w = r->widget;
+  w->setFixedSize(PxX(width), PxY(height));
+  r->duW = width;
+  r->duH = height;
+  Rect wa = DesktopWorkArea();
+  w->move(wa.left + (wa.right - wa.left - w->width()) / 2, wa.top + (wa.bottom - wa.top - w->height()) / 2);
 }
 
 void ShowDialog(Hwnd dlg) {
@@ -404,6 +436,8 @@ Hwnd AddControl(Hwnd dlg, ControlKind kind, int id, const std::string& text, int
     case CtlStaticRight: {
       auto* l = new ClickLabel(dw);
       l->setTextFormat(Qt::PlainText);
+      // A static's CR LF is one line break, as the classic static control shows it.
+      qt.replace("\r\n", "\n");
       l->setWordWrap(false);
       Qt::Alignment a = kind == CtlStatic ? Qt::AlignLeft : kind == CtlStaticCentre ? Qt::AlignHCenter : Qt::AlignRight;
       l->setAlignment(a | Qt::AlignTop);
@@ -429,7 +463,7 @@ Hwnd AddControl(Hwnd dlg, ControlKind kind, int id, const std::string& text, int
       widget = new QGroupBox(qt, dw);
       break;
     case CtlRadio: {
-      auto* b = new QRadioButton(qt, dw);
+      auto* b = new WholeRectRadio(qt, dw);
       b->setAutoExclusive(false);
       if (!dw->radioGroup || (style & CsGroup) || !(Rec(dw->lastControl) && Rec(dw->lastControl)->kind == CtlRadio)) {
         dw->radioGroup = new QButtonGroup(dw);
