@@ -42,6 +42,7 @@
 #include "documents/kits.h"
 #include "documents/parthistory.h"
 #include "documents/restocking.h"
+#include "documents/suppliers.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
@@ -173,6 +174,10 @@ const Binding kBindings[] = {
        ShowVehicleHistory(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
      }},
     {"ShowVehicleHistoryByDate", [](const Args&) { ShowVehicleHistoryByDate(); }},
+    {"NewSupplier", [](const Args&) { NewSupplier(); }},
+    {"LoadSupplier", [](const Args&) { LoadSupplier(); }},
+    {"PrintSupplierLetters", [](const Args&) { PrintSupplierLetters(); }},
+    {"PrintSupplierEnvelopes", [](const Args&) { PrintSupplierEnvelopes(); }},
     {"NewDocket", [](const Args&) { NewDocket(); }},
     {"LoadDocket", [](const Args&) { LoadDocket(); }},
     {"NewCashReturn", [](const Args&) { NewCashReturn(); }},
