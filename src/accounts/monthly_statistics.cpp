@@ -6,6 +6,7 @@
 #include "accounts/ledger_columntable.h"
 #include "accounts/ledger_entries.h"
 #include "accounts/ledger_store.h"
+#include "accounts/report_scan.h"
 #include "accounts/workshop_reports.h"
 #include "core/datafile.h"
 #include "core/dates.h"
@@ -14,13 +15,10 @@
 #include "core/tax.h"
 #include "documents/dockets.h"
 #include "platform/dialog.h"
-#include "platform/files.h"
-#include "platform/paths.h"
 #include "ui/dialogs.h"
 #include "ui/entrydialog.h"
 #include "ui/metrics.h"
 #include "ui/password_prompt.h"
-#include "ui/progress.h"
 
 namespace {
 
@@ -89,15 +87,8 @@ int ComputeMonthlyStatistics(MonthlyFigures& out, const std::string& month) {
     }
   }
 
-  std::vector<std::string> files = plat::ListFiles(plat::CurrentDirectory(), ClientFilePattern);
-  const bool progress = files.size() > 10;
-  if (progress) ShowProgress(ProgressOpenWithCancel, "Statistics");
-  for (size_t k = 0; k < files.size(); ++k) {
-    if (progress && ShowProgress(static_cast<double>(k) / files.size(), "Scanning Client Files") == 2) {
-      ShowProgress(ProgressClose, "");
-      return WorkshopScanCancelled;
-    }
-    ReadEveryRecord(files[k], [&](const std::string& r) {
+  int scanned = ScanEveryClientFile("Statistics", "Scanning Client Files", [&](const std::string& file) {
+    ReadEveryRecord(file, [&](const std::string& r) {
       const std::string m = MonthOf(r);
       if (m.size() != 6 || m > month) return;
       const char kind = r[0];
@@ -120,8 +111,8 @@ int ComputeMonthlyStatistics(MonthlyFigures& out, const std::string& month) {
         out.workOrders += GetFieldValue(r, DocTotal);
       }
     });
-  }
-  if (progress) ShowProgress(ProgressClose, "");
+  });
+  if (scanned == ClientScanCancelled) return WorkshopScanCancelled;
   ForEachDocketRecord([&](const std::string& r) {
     if (MonthOf(r) != month) return true;
     const double sign = IsDocketSale(r) ? 1 : IsDocketReturn(r) ? -1 : 0;

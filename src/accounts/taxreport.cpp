@@ -7,6 +7,7 @@
 #include "accounts/ledger_columntable.h"
 #include "accounts/ledger_entries.h"
 #include "accounts/ledger_store.h"
+#include "accounts/report_scan.h"
 #include "clients/clientfile.h"
 #include "core/datafile.h"
 #include "core/dates.h"
@@ -14,20 +15,13 @@
 #include "core/record.h"
 #include "core/tax.h"
 #include "documents/dockets.h"
-#include "platform/files.h"
-#include "platform/paths.h"
 #include "ui/listrows.h"
 #include "ui/metrics.h"
-#include "ui/progress.h"
 
 namespace {
 
 const std::string S(1, FieldSeparator);
 std::string D(const char* directive) { return S + directive; }
-
-bool InPeriod(const std::string& r, const std::string& start, const std::string& end) {
-  return r.size() >= 9 && r.compare(1, 8, start) >= 0 && r.compare(1, 8, end) <= 0;
-}
 
 // A field that holds a stored amount (digits, a point, a sign), not a mark such as "x".
 bool HoldsNumber(const std::string& f) {
@@ -56,7 +50,7 @@ void AddLedgerToTaxSummary(TaxSummary& s, const std::string& start, const std::s
       categories.push_back(r);
       return;
     }
-    if (std::strchr("bcstdpio", kind) == nullptr || !InPeriod(r, start, end)) return;
+    if (std::strchr("bcstdpio", kind) == nullptr || !RecordInPeriod(r, start, end)) return;
     const double amount = GetFieldValue(r, TransferAmount);
     if (kind == 'd' || kind == 'p' || kind == 'i' || kind == 'o' || kind == 't') s.deposits += amount;
     if (kind != 'b' && kind != 'c' && kind != 's' && kind != 't') return;
@@ -125,7 +119,7 @@ void AddClientFileToTaxSummary(TaxSummary& s, const std::string& clientFile, con
       named = true;
       return true;
     }
-    if ((kind != InvoiceKind && kind != TaxAdjustmentKind && kind != PaymentKind) || !InPeriod(r, start, end))
+    if ((kind != InvoiceKind && kind != TaxAdjustmentKind && kind != PaymentKind) || !RecordInPeriod(r, start, end))
       return true;
     if (kind == InvoiceKind) {
       s.sales += GetFieldValue(r, DocTotal);
@@ -148,7 +142,7 @@ void AddClientFileToTaxSummary(TaxSummary& s, const std::string& clientFile, con
 
 void AddDocketsToTaxSummary(TaxSummary& s, const std::string& start, const std::string& end) {
   ForEachDocketRecord([&](const std::string& r) {
-    if (!InPeriod(r, start, end)) return true;
+    if (!RecordInPeriod(r, start, end)) return true;
     if (IsDocketSale(r)) {
       s.sales += GetFieldValue(r, DocketTotal);
       s.salesTax += GetFieldValue(r, DocketTax);
@@ -164,20 +158,11 @@ void AddDocketsToTaxSummary(TaxSummary& s, const std::string& start, const std::
 int ComputeTaxSummary(TaxSummary& s, const std::string& start, const std::string& end) {
   s = TaxSummary();
   AddLedgerToTaxSummary(s, start, end);
-  std::vector<std::string> files = plat::ListFiles(plat::CurrentDirectory(), ClientFilePattern);
-  const bool progress = files.size() > 10;
-  bool cancelled = false;
-  if (progress) ShowProgress(ProgressOpenWithCancel, TaxName + " Report");
-  for (size_t k = 0; k < files.size() && !cancelled; ++k) {
-    if (progress && ShowProgress(static_cast<double>(k) / files.size(), "Scanning Client Files") == 2) {
-      cancelled = true;
-      break;
-    }
-    AddClientFileToTaxSummary(s, files[k], start, end);
-  }
-  if (!cancelled) AddDocketsToTaxSummary(s, start, end);
-  if (progress) ShowProgress(ProgressClose, "");
-  return cancelled ? TaxSummaryCancelled : TaxSummaryDone;
+  int r = ScanEveryClientFile(
+      TaxName + " Report", "Scanning Client Files",
+      [&](const std::string& file) { AddClientFileToTaxSummary(s, file, start, end); },
+      [&](bool) { AddDocketsToTaxSummary(s, start, end); });
+  return r == ClientScanCancelled ? TaxSummaryCancelled : TaxSummaryDone;
 }
 
 std::string TaxReportPageHeading(const std::string& start, const std::string& end) {

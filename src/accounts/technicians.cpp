@@ -3,6 +3,7 @@
 // period; printable.
 #include <algorithm>
 
+#include "accounts/report_scan.h"
 #include "accounts/workshop_reports.h"
 #include "core/datafile.h"
 #include "core/dates.h"
@@ -19,16 +20,11 @@
 #include "ui/dialogs.h"
 #include "ui/listrows.h"
 #include "ui/metrics.h"
-#include "ui/progress.h"
 
 namespace {
 
 const std::string S(1, FieldSeparator);
 std::string D(const char* directive) { return S + directive; }
-
-bool InPeriod(const std::string& r, const std::string& start, const std::string& end) {
-  return r.size() >= 9 && r.compare(1, 8, start) >= 0 && r.compare(1, 8, end) <= 0;
-}
 
 std::string Upper(std::string s) {
   for (char& c : s)
@@ -62,17 +58,10 @@ int ComputeTechnicianPerformance(TechnicianRows& out, const std::vector<std::str
   std::vector<double> charged(technicians.size(), 0.0), onWorkOrders(technicians.size(), 0.0);
   std::vector<std::string> codes;
   for (const std::string& t : technicians) codes.push_back(GetField(t, 1));
-  std::vector<std::string> files = plat::ListFiles(plat::CurrentDirectory(), ClientFilePattern);
-  const bool progress = files.size() > 10;
-  if (progress) ShowProgress(ProgressOpenWithCancel, "Technician Performance");
-  for (size_t k = 0; k < files.size(); ++k) {
-    if (progress && ShowProgress(static_cast<double>(k) / files.size(), "Scanning Invoices") == 2) {
-      ShowProgress(ProgressClose, "");
-      return WorkshopScanCancelled;
-    }
-    ReadEveryRecord(files[k], [&](const std::string& r) {
+  int scanned = ScanEveryClientFile("Technician Performance", "Scanning Invoices", [&](const std::string& file) {
+    ReadEveryRecord(file, [&](const std::string& r) {
       const char kind = r[0];
-      if ((kind != InvoiceKind && kind != WorkOrderKind && kind != TaxAdjustmentKind) || !InPeriod(r, start, end))
+      if ((kind != InvoiceKind && kind != WorkOrderKind && kind != TaxAdjustmentKind) || !RecordInPeriod(r, start, end))
         return;
       for (const std::string& line : DocumentLinesOf(r)) {
         if (GetField(line, LineKind) != "l") continue;
@@ -86,8 +75,8 @@ int ComputeTechnicianPerformance(TechnicianRows& out, const std::vector<std::str
         else charged[t] -= hours;  // credited back on a tax adjustment
       }
     });
-  }
-  if (progress) ShowProgress(ProgressClose, "");
+  });
+  if (scanned == ClientScanCancelled) return WorkshopScanCancelled;
   double sumTotal = 0, sumCharged = 0, sumWorkOrders = 0;
   for (size_t t = 0; t < technicians.size(); ++t) {
     double total = charged[t] + onWorkOrders[t];

@@ -2,6 +2,7 @@
 // sublet work and other revenue; a row opens its invoice or docket for viewing; printable.
 #include <algorithm>
 
+#include "accounts/report_scan.h"
 #include "accounts/workshop_reports.h"
 #include "core/datafile.h"
 #include "core/dates.h"
@@ -14,8 +15,6 @@
 #include "documents/doceditor.h"
 #include "documents/dockets.h"
 #include "platform/dialog.h"
-#include "platform/files.h"
-#include "platform/paths.h"
 #include "print/printengine.h"
 #include "ui/daterange.h"
 #include "ui/dialogs.h"
@@ -40,10 +39,6 @@ LineClass ClassOf(const std::string& kind) {
 
 std::string ClassCells(const double (&sums)[4]) {
   return FormatMoney(sums[0]) + S + FormatMoney(sums[1]) + S + FormatMoney(sums[2]) + S + FormatMoney(sums[3]);
-}
-
-bool InPeriod(const std::string& r, const std::string& start, const std::string& end) {
-  return r.size() >= 9 && r.compare(1, 8, start) >= 0 && r.compare(1, 8, end) <= 0;
 }
 
 enum TurnoverIds { HeaderId = 101, ListId = 102, FooterId = 103, ViewId = 111, PrintId = 112 };
@@ -75,29 +70,27 @@ std::string TurnoverDocketRow(const std::string& docket) {
 int ComputeTurnover(TurnoverRows& out, const std::string& start, const std::string& end) {
   out = TurnoverRows();
   double grand = 0;
-  std::vector<std::string> files = plat::ListFiles(plat::CurrentDirectory(), ClientFilePattern);
-  const bool progress = files.size() > 10;
-  if (progress) ShowProgress(ProgressOpenWithCancel, "Turnover");
-  for (size_t k = 0; k < files.size(); ++k) {
-    if (progress && ShowProgress(static_cast<double>(k) / files.size(), "Scanning Client Files") == 2) {
-      ShowProgress(ProgressClose, "");
-      return WorkshopScanCancelled;
-    }
-    ReadEveryRecord(files[k], [&](const std::string& r) {
-      if (r[0] != InvoiceKind || !InPeriod(r, start, end)) return;
-      out.rows.push_back(TurnoverInvoiceRow(r, files[k]));
-      grand += GetFieldValue(r, DocTotal);
+  auto readDockets = [&](bool progressShown) {
+    if (progressShown) ShowProgress(1, "Scanning Docket File");
+    ForEachDocketRecord([&](const std::string& r) {
+      if (IsDocketSale(r) && RecordInPeriod(r, start, end)) {
+        out.rows.push_back(TurnoverDocketRow(r));
+        grand += GetFieldValue(r, DocketTotal);
+      }
+      return true;
     });
-  }
-  if (progress) ShowProgress(1, "Scanning Docket File");
-  ForEachDocketRecord([&](const std::string& r) {
-    if (IsDocketSale(r) && InPeriod(r, start, end)) {
-      out.rows.push_back(TurnoverDocketRow(r));
-      grand += GetFieldValue(r, DocketTotal);
-    }
-    return true;
-  });
-  if (progress) ShowProgress(ProgressClose, "");
+  };
+  int scanned = ScanEveryClientFile(
+      "Turnover", "Scanning Client Files",
+      [&](const std::string& file) {
+        ReadEveryRecord(file, [&](const std::string& r) {
+          if (r[0] != InvoiceKind || !RecordInPeriod(r, start, end)) return;
+          out.rows.push_back(TurnoverInvoiceRow(r, file));
+          grand += GetFieldValue(r, DocTotal);
+        });
+      },
+      readDockets);
+  if (scanned == ClientScanCancelled) return WorkshopScanCancelled;
   std::sort(out.rows.begin(), out.rows.end());
   double sums[4] = {0, 0, 0, 0};
   for (const std::string& row : out.rows)

@@ -1,5 +1,6 @@
 #include "documents/docprint.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "clients/clientfile.h"
@@ -9,6 +10,7 @@
 #include "core/layouts.h"
 #include "core/printfile.h"
 #include "core/record.h"
+#include "core/rewrite.h"
 #include "core/settings.h"
 #include "core/tax.h"
 #include "documents/docstore.h"
@@ -367,6 +369,50 @@ int PrintDocument(const std::string& clientFile, const std::string& header, cons
   return DocumentPrinted;
 }
 
+bool RecordPrintDates(const std::string& clientFile, const std::vector<std::string>& numbers) {
+  if (numbers.empty()) return true;
+  int r = RewriteRecordFile(clientFile, true, [&](int in, int out) {
+    std::vector<bool> done(numbers.size(), false);
+    std::string line, record;
+    bool changed = false;
+    while (DataFileHasMore(in)) {
+      ReadTextLine(in, line);
+      if (line.empty()) continue;
+      const std::string kind = UnscrambledPrefix(line, 1);
+      if (kind != std::string(1, InvoiceKind) && kind != std::string(1, TaxAdjustmentKind)) {
+        WriteTextLine(out, line);
+        continue;
+      }
+      UnscrambleRecordFrom(line.data(), line.size(), record);
+      const std::string number = GetField(record, DocNumber);
+      // The first record of each number is the document, as loading finds it; each printing
+      // of it adds one date.
+      std::string dates;
+      bool dated = false;
+      for (size_t i = 0; i < numbers.size(); ++i) {
+        if (done[i] || numbers[i] != number) continue;
+        done[i] = true;
+        dated = true;
+        dates = dates.empty() ? GetField(record, DocPrintDates) : dates;
+        dates = PrintDatesWithToday(dates);
+      }
+      if (!dated) {
+        WriteTextLine(out, line);
+        continue;
+      }
+      size_t mainEnd = record.find(SegmentSeparator);
+      FieldArray h;
+      SplitRecord(record.substr(0, mainEnd), h);
+      if (static_cast<int>(h.size()) <= DocPrintDates) h.resize(DocPrintDates + 1);
+      h[DocPrintDates] = dates;
+      WriteRecord(out, JoinRecord(h) + (mainEnd == std::string::npos ? "" : record.substr(mainEnd)));
+      changed = true;
+    }
+    return changed;
+  });
+  return r == RewriteDone || r == RewriteAbandoned;
+}
+
 int PrintInvoices(const std::string& clientFilesIn, const std::string& numbersIn) {
   if (ProgramCollation.size() != 256) InitUiMetrics();
   std::string clientFiles = clientFilesIn, numbers = numbersIn;
@@ -382,6 +428,10 @@ int PrintInvoices(const std::string& clientFilesIn, const std::string& numbersIn
   int askOptions = n;
   bool progress = false, allPrinted = true;
   int result = InvoicesPrinted;
+  // The print dates of what printed, by client file. They are written when the batch ends
+  // (cancelled or not), each file once, and only the dates: the documents are not written back
+  // from the copies loaded for printing, which another workstation may have changed meanwhile.
+  std::vector<std::pair<std::string, std::vector<std::string>>> printed;
   for (int i = 1; i <= n; ++i) {
     std::string header = i <= static_cast<int>(keys.size()) ? keys[i - 1] : "", notes, client, vehicle;
     const std::string number = header;
@@ -392,11 +442,17 @@ int PrintInvoices(const std::string& clientFilesIn, const std::string& numbersIn
       result = InvoicesNotPrinted;
       break;
     }
-    int outcome = opened ? PrintDocument(files[i - 1], header, notes, lines, client, vehicle, askOptions)
-                         : DocumentNotPrinted;
+    int outcome =
+        opened ? PrintDocument(files[i - 1], header, notes, lines, client, vehicle, askOptions, NoPrintDate)
+               : DocumentNotPrinted;
     if (i == 1 && askOptions == 0) {
       result = InvoicesNotPrinted;
       break;
+    }
+    if (outcome == DocumentPrinted && (header[0] == InvoiceKind || header[0] == TaxAdjustmentKind)) {
+      auto it = std::find_if(printed.begin(), printed.end(), [&](const auto& p) { return p.first == files[i - 1]; });
+      if (it == printed.end()) it = printed.insert(printed.end(), {files[i - 1], {}});
+      it->second.push_back(GetField(header, DocNumber));
     }
     if (outcome != DocumentPrinted) allPrinted = false;
     // A printer that fails fails again for every invoice after it: the batch stops with it.
@@ -411,6 +467,7 @@ int PrintInvoices(const std::string& clientFilesIn, const std::string& numbersIn
     askOptions = 0;
   }
   if (progress) ShowProgress(ProgressClose, "");
+  for (const auto& [file, dated] : printed) RecordPrintDates(file, dated);
   if (result == InvoicesPrinted && !allPrinted) result = InvoicesPartlyPrinted;
   return result;
 }

@@ -3,6 +3,7 @@
 // adjustment records, and batches of invoices.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "documents/docrecords.h"
 
@@ -58,6 +59,13 @@ int PrintDocument(const std::string& clientFile, const std::string& header, cons
 
 // Header field 10 with today appended ("," between entries, none in front).
 std::string PrintDatesWithToday(const std::string& printDates);
+
+// Appends today to the print dates of those invoices and tax adjustments of the client file
+// (a number listed twice gets two dates), changing nothing else of them and leaving them where
+// they stand in the file, so that the index files, which hold no print date, stay as they are.
+// True when written or when none of them is on file any more; false after the data-file
+// layer told the user of a failure.
+bool RecordPrintDates(const std::string& clientFile, const std::vector<std::string>& numbers);
 
 enum PrintInvoicesResult {
   InvoicesPrinted = 0,     // the batch ran to its end and every invoice printed

@@ -65,8 +65,11 @@ std::string HistoryRow(const std::string& date, const std::string& number, const
 // The matching lines of one client file's invoices in the period.
 void AddClientRows(const std::string& clientFile, const std::string& model, const std::string& code,
                    const std::string& start, const std::string& end, std::vector<std::string>& rows) {
+  struct Found {
+    std::string date, number, quantity, price;
+  };
   std::string name;
-  std::vector<std::string> found;  // date, number, quantity, price: the name may come after the invoices
+  std::vector<Found> found;  // the rows wait for the name, which need not come first
   std::vector<std::string> segments;
   ForEachRecord(clientFile, [&](const std::string& record) {
     char kind = record[0];
@@ -76,18 +79,15 @@ void AddClientRows(const std::string& clientFile, const std::string& model, cons
       SplitOn(record, SegmentSeparator, segments);
       for (size_t k = 2; k < segments.size(); ++k) {
         const std::string& line = segments[k];
-        if (!CatalogueKeysMatch(line, model, code)) continue;
-        found.push_back("/" + record.substr(1, 8) + S + GetField(record, DocNumber) + S +
-                        GetField(line, LineQuantity) + S + GetField(line, LineUnitPrice));
+        if (CatalogueKeysMatch(line, model, code))
+          found.push_back({record.substr(1, 8), GetField(record, DocNumber), GetField(line, LineQuantity),
+                           GetField(line, LineUnitPrice)});
       }
     }
     return true;
   });
-  for (const std::string& f : found) {
-    std::string quantity = GetField(f, 3), price = GetField(f, 4);
-    rows.push_back(HistoryRow(GetField(f, 1).substr(1), GetField(f, 2), quantity, price, name) + SegmentSeparator +
-                   clientFile);
-  }
+  for (const Found& f : found)
+    rows.push_back(HistoryRow(f.date, f.number, f.quantity, f.price, name) + SegmentSeparator + clientFile);
 }
 
 // The cash sales of the item in the period (returns are never listed).

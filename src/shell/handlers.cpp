@@ -17,6 +17,7 @@
 #include "accounts/ledger_transfers.h"
 #include "accounts/outstanding_accounts.h"
 #include "accounts/payment_dialogs.h"
+#include "accounts/statement_batch.h"
 #include "accounts/statements.h"
 #include "accounts/taxreport.h"
 #include "accounts/workshop_reports.h"
@@ -141,6 +142,7 @@ const Binding kBindings[] = {
     {"ShowOutstandingAccounts", [](const Args& a) { ShowOutstandingAccounts(Number(a, 0)); }},
     {"ShowOutstandingDebtors", [](const Args&) { ShowOutstandingDebtors(); }},
     {"PrintStatementForClient", [](const Args&) { PrintStatementForClient(); }},
+    {"PrintStatementsBatch", [](const Args&) { PrintStatementsBatch(); }},
     {"ReconcileBank", [](const Args&) { ReconcileBank(); }},
     {"ProcessCreditor", [](const Args& a) { ProcessCreditor(Text(a, 0)); }},
     {"ShowCreditorsOwed", [](const Args&) { ShowCreditorsOwed(); }},

@@ -13,6 +13,7 @@
 #include "support/ledger_fixture.h"
 #include "support/pdftext.h"
 #include "ui/listrows.h"
+#include "ui/progress.h"
 
 namespace ut = plat::uitest;
 
@@ -236,4 +237,28 @@ TEST_F(WorkshopReportTest, WithoutTechniciansOrClientFilesItSaysSo) {
   ShowTechnicianPerformance();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "No client files found");
+}
+
+TEST_F(WorkshopReportTest, CancelInTheProgressWindowShowsNothing) {
+  for (int k = 1; k < 11; ++k) WriteRecords(std::to_string(1001 + k) + ".wsc", {"nClient" + S + std::to_string(k)});
+  March("Turnover");
+  // The window titled "Turnover" that comes is the progress window (the list's window has the
+  // same title); its Cancel ends the command.
+  std::string kind;
+  auto seeKind = [&] {
+    const ut::ControlInfo* c = ut::FindControl(ut::OpenDialogs().back(), 103);
+    kind = c ? c->kind : "";
+  };
+  At(&seeKind, "Turnover");
+  ut::Click(2, "Turnover");
+  ShowTurnover();
+  EXPECT_EQ(kind, "progress");
+  ut::Click(1, "Statistics");
+  ut::Click(2, "Statistics");
+  ShowMonthlyStatistics();
+  March("Technician Performance");
+  ut::Click(2, "Technician Performance");
+  ShowTechnicianPerformance();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(ProgressWindowHandle(), 0);
 }

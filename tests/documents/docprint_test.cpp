@@ -539,6 +539,39 @@ TEST_F(DocPrintTest, ABatchAsksForTheOptionsOnceAndDatesWhatPrinted) {
   EXPECT_EQ(plat::ListFiles(homeDir + "/pdf", "*.pdf").size(), 3u);
 }
 
+TEST_F(DocPrintTest, ABatchWritesOnlyThePrintDatesAndLeavesTheIndexAlone) {
+  kit::Document a = Invoice(), b = Invoice(), wo = Invoice();
+  b.number = "100003";
+  wo.kind = 'o';
+  wo.number = "100003";  // another kind of the same number is another document
+  kit::ClientFile c;
+  c.vehicles = {kit::Vehicle{}};
+  c.documents = {a, wo, b};
+  kit::WriteClientFile(c);
+  RebuildIndexes();
+  const std::string index = ReadWholeFile("Index");
+  const std::string stored = ReadWholeFile("1001.wsc");
+  std::vector<std::string> before = kit::ReadRecordFile("1001.wsc");
+  ASSERT_TRUE(RecordPrintDates("1001.wsc", {"100003", "100001", "100003"}));
+  std::vector<std::string> after = kit::ReadRecordFile("1001.wsc");
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::string dates = GetField(MainPart(after[i]), DocPrintDates);
+    if (after[i][0] == 'i' && GetField(after[i], 2) == "100001") EXPECT_EQ(dates, "20240315");
+    else if (after[i][0] == 'i') EXPECT_EQ(dates, "20240315,20240315");
+    else EXPECT_EQ(after[i], before[i]);
+    // Nothing else of the document changes, and it stays where it stood.
+    if (after[i][0] == 'i') EXPECT_EQ(after[i].substr(after[i].find('\x87')), before[i].substr(before[i].find('\x87')));
+  }
+  EXPECT_EQ(ReadWholeFile("Index"), index);
+  EXPECT_NE(ReadWholeFile("1001.wsc"), stored);
+  // Numbers no longer on file change nothing.
+  const std::string now = ReadWholeFile("1001.wsc");
+  EXPECT_TRUE(RecordPrintDates("1001.wsc", {"123456"}));
+  EXPECT_EQ(ReadWholeFile("1001.wsc"), now);
+}
+
 TEST_F(DocPrintTest, ThePrintAndEmailDatesBox) {
   FieldArray h(16);
   h[1] = "i20240315";

@@ -339,3 +339,26 @@ TEST_F(InventoryTest, RaisedInTheInventoryAnItemLeavesTheRestockingWindow) {
   EXPECT_EQ(g_seens[2].focus, 112);
   EXPECT_EQ(StockOf("CD"), "8" + S + "1" + S + "5");
 }
+
+TEST_F(InventoryTest, ALongStockReportRepeatsItsHeadings) {
+  UsePdfPrinter();
+  std::vector<std::string> parts;
+  for (int i = 0; i < 150; ++i) parts.push_back(Part("p", "P" + std::to_string(1000 + i), "1.00", "1.00", "1"));
+  WriteRecords("Parts.wsd", parts);
+  std::vector<std::string> rows;
+  LoadInventoryList(rows, InventoryList);
+  PrintStockReport(rows, StockReportInventory, InventoryList);
+  std::string pdf = plat::LastPdfOutputFile();
+  ASSERT_FALSE(pdf.empty());
+  int pages = PageCount(pdf);
+  ASSERT_GE(pages, 2);
+  std::string all;
+  for (int p = 1; p <= pages; ++p) {
+    std::string text = PageText(pdf, p);
+    EXPECT_NE(text.find("INVENTORY"), std::string::npos) << p;
+    all += text;
+  }
+  for (int i = 0; i < 150; ++i) EXPECT_NE(all.find("P" + std::to_string(1000 + i)), std::string::npos) << i;
+  EXPECT_NE(PageText(pdf, pages).find("Total $ 150.00"), std::string::npos);
+  EXPECT_NE(PageText(pdf, 1).find("List"), std::string::npos);
+}

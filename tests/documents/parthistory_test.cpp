@@ -10,6 +10,7 @@
 #include "core/record.h"
 #include "core/settings.h"
 #include "core/tax.h"
+#include "documents/catalogue.h"
 #include "platform/dialog.h"
 #include "platform/print.h"
 #include "platform/uitest.h"
@@ -299,4 +300,47 @@ TEST_F(PartHistoryTest, MoreThanFiveFilesShowTheProgressWhoseCancelEndsTheScan) 
   // Left to run, the scan finds the six new sales besides the six of the period before.
   ASSERT_EQ(CollectPartHistory(OilFilter, "", "99999999", rows), PartHistoryScanned);
   EXPECT_EQ(rows.size(), 12u);
+}
+
+TEST_F(PartHistoryTest, ALongHistoryPrintsItsHeadingOnEveryPageAndTheTotalsOnce) {
+  plat::SetPdfOutputDirectory(homeDir + "/pdf");
+  WriteSetting("/prn", plat::PdfPrinterName);
+  std::vector<std::string> rows;
+  for (int i = 0; i < 150; ++i)
+    rows.push_back("/20240101" + S + std::to_string(200000 + i) + S + "1" + S + "2.00" + S + "2.00" + S + S +
+                   "John Smith" + G + "1001.wsc");
+  PrintPartHistory(OilFilter, rows, "All", " 150", "300.00");
+  std::string pdf = plat::LastPdfOutputFile();
+  ASSERT_FALSE(pdf.empty());
+  int pages = PageCount(pdf);
+  ASSERT_GE(pages, 2);
+  std::string all;
+  for (int p = 1; p <= pages; ++p) {
+    std::string text = PageText(pdf, p);
+    EXPECT_NE(text.find("PART HISTORY"), std::string::npos) << p;
+    EXPECT_NE(text.find("Period:"), std::string::npos) << p;
+    all += text;
+  }
+  for (int i = 0; i < 150; ++i) EXPECT_NE(all.find(std::to_string(200000 + i)), std::string::npos) << i;
+  EXPECT_EQ(all.find("$ 300.00"), all.rfind("$ 300.00"));
+  EXPECT_NE(PageText(pdf, pages).find("$ 300.00"), std::string::npos);
+}
+
+TEST_F(PartHistoryTest, ThePartDialogsOpenTheHistoryOfTheItemAsOpened) {
+  static std::vector<std::string> titles;
+  static auto see = [] { titles.push_back(ut::OpenDialogs().back().title); };
+  titles.clear();
+  ut::Click(121, "Edit Part");
+  At(&see, "Date Range - Part History");
+  ut::Click(2, "Date Range - Part History");
+  ut::Click(2, "Edit Part");
+  std::string record = OilFilter;
+  EditPart(record, 0);
+  ut::Click(111, "Edit Labour");
+  At(&see, "Date Range - Part History");
+  ut::Click(2, "Date Range - Part History");
+  ut::Click(2, "Edit Labour");
+  record = "l" + S + "L1" + S + "Tom";
+  EditServiceItem(record, 0);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Date Range - Part History", "Date Range - Part History"}));
 }
