@@ -12,6 +12,7 @@
 #include "documents/docmenu.h"
 #include "documents/docprint.h"
 #include "documents/editorhooks.h"
+#include "documents/purchaseorder_editor.h"
 #include "print/printengine.h"
 #include "print/printers.h"
 #include "shell/mainwindow.h"
@@ -51,6 +52,10 @@ void InstallFeatureHooks() {
   editor.paymentAfterFinalise = DocumentPaymentDialog;
   editor.emailDocument = [](const std::string& kind, const std::string& number, const std::string& clientFile) {
     EmailDocument(kind, number, clientFile);
+  };
+  editor.checkUnreceiptedOrderItems = CheckUnreceiptedOrderItems;
+  editor.movePurchaseOrderReferences = [](const std::string& workOrder, const std::string& invoice) {
+    MovePurchaseOrderReferences(workOrder, invoice);
   };
   SetDocumentEditorHooks(editor);
   SetViewTextWrapper(WrapTextForPrinter);
