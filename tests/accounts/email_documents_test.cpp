@@ -474,3 +474,23 @@ TEST_F(EmailDocumentsTest, APurchaseOrderGoesToTheSupplierWithoutItsCancelledLin
   EXPECT_EQ(TidyProblems(plat::Utf8ToCp1252(html)), std::vector<std::string>{});
   EXPECT_NE(ReadWholeFileAt(runs[1][4]).find("REQUISITION ORDER: 10000"), std::string::npos);
 }
+
+TEST_F(EmailDocumentsTest, TheHeadShowsThePhoneAndFaxThatAreSet) {
+  struct Case {
+    std::string phone, fax, line;
+  } cases[] = {
+      {"02 1", "02 2", "Phone: 02 1&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;Fax: 02 2<br>"},
+      {"", "02 2", "Fax: 02 2<br>"},
+      {"02 1", "", "Phone: 02 1<br>"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    WriteSetting("cpy", Fields({"A <b>", "", "1 Rd", "", "", c.phone, c.fax}));
+    std::string head = HtmlDocumentHeader();
+    EXPECT_EQ(head.find("Phone") != std::string::npos || head.find("Fax") != std::string::npos, !c.line.empty());
+    if (!c.line.empty()) EXPECT_TRUE(HasLine(head + "\r\n", c.line)) << head;
+    EXPECT_TRUE(HasLine(head + "\r\n", "A &lt;b&gt;"));
+    EXPECT_TRUE(HasLine(head + "\r\n", "1 Rd<br>"));
+    EXPECT_FALSE(HasLine(head + "\r\n", "<br>"));  // empty fields leave no line
+  }
+}
