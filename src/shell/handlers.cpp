@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "accounts/account_enquiry.h"
+#include "accounts/email_send.h"
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columnlisting.h"
 #include "accounts/ledger_columns.h"
@@ -17,6 +18,7 @@
 #include "accounts/ledger_transfers.h"
 #include "accounts/outstanding_accounts.h"
 #include "accounts/payment_dialogs.h"
+#include "accounts/statement_batch.h"
 #include "accounts/statements.h"
 #include "accounts/taxreport.h"
 #include "accounts/workshop_reports.h"
@@ -41,6 +43,7 @@
 #include "documents/kits.h"
 #include "documents/parthistory.h"
 #include "documents/restocking.h"
+#include "documents/purchaseorder_editor.h"
 #include "documents/suppliers.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
@@ -140,6 +143,7 @@ const Binding kBindings[] = {
     {"ShowOutstandingAccounts", [](const Args& a) { ShowOutstandingAccounts(Number(a, 0)); }},
     {"ShowOutstandingDebtors", [](const Args&) { ShowOutstandingDebtors(); }},
     {"PrintStatementForClient", [](const Args&) { PrintStatementForClient(); }},
+    {"PrintStatementsBatch", [](const Args&) { PrintStatementsBatch(); }},
     {"ReconcileBank", [](const Args&) { ReconcileBank(); }},
     {"ProcessCreditor", [](const Args& a) { ProcessCreditor(Text(a, 0)); }},
     {"ShowCreditorsOwed", [](const Args&) { ShowCreditorsOwed(); }},
@@ -160,6 +164,7 @@ const Binding kBindings[] = {
     {"LoadTaxAdjustment", [](const Args&) { LoadTaxAdjustment(); }},
     {"ShowInvoiceRegister", [](const Args&) { ShowInvoiceRegister(); }},
     {"PrintInvoices", [](const Args& a) { PrintInvoices(Text(a, 0), Text(a, 1)); }},
+    {"EmailDocument", [](const Args& a) { EmailDocument(Text(a, 0), Text(a, 1), Text(a, 2)); }},
     {"ShowPrintEmailDates", [](const Args& a) { ShowPrintEmailDates(Text(a, 0)); }},
     {"EditDefaultInvoiceNotes", [](const Args&) { EditDefaultInvoiceNotes(); }},
     {"ShowBookings", [](const Args&) { ShowBookings(); }},
@@ -172,6 +177,8 @@ const Binding kBindings[] = {
        ShowVehicleHistory(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
      }},
     {"ShowVehicleHistoryByDate", [](const Args&) { ShowVehicleHistoryByDate(); }},
+    {"EditPurchaseOrder", [](const Args& a) { EditPurchaseOrder(Text(a, 0)); }},
+    {"LoadPurchaseOrder", [](const Args& a) { LoadPurchaseOrder(Number(a, 0)); }},
     {"NewSupplier", [](const Args&) { NewSupplier(); }},
     {"LoadSupplier", [](const Args&) { LoadSupplier(); }},
     {"PrintSupplierLetters", [](const Args&) { PrintSupplierLetters(); }},
