@@ -366,7 +366,7 @@ void Reassign(OrderEditor& e, int k) {
     case ToOwnClient:
       newReference = ClientReference;
       clientFile = f[OrderLineClientFile];
-      clientName = ClientNameOf(ReadClientRecord(clientFile));
+      clientName = IsClientFileName(clientFile) ? ClientNameOf(ReadClientRecord(clientFile)) : "";
       if (clientName.empty()) clientName = f[OrderLineClientName];
       break;
     case ToStock:

@@ -222,6 +222,8 @@ TEST_F(PurchaseOrderEditorTest, RefusedReceiptsAndUnreceipts) {
        "This entry references a Finalised Invoice and cannot be Unreceipted"},
       {"an unreceipt from a deleted work order", POLine("900077", "p", "OF1", "1", "6.00", "R"),
        "This entry references a Deleted Work Order and cannot be Unreceipted"},
+      {"a client file named outside the data", POLine("900001", "p", "OF1", "1", "6.00", "", "../data/1001.wsc"),
+       "This entry references a Deleted Work Order and cannot be Receipted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
