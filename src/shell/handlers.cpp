@@ -17,6 +17,7 @@
 #include "accounts/ledger_transfers.h"
 #include "accounts/outstanding_accounts.h"
 #include "accounts/payment_dialogs.h"
+#include "accounts/statement_batch.h"
 #include "accounts/statements.h"
 #include "accounts/taxreport.h"
 #include "accounts/workshop_reports.h"
@@ -41,6 +42,7 @@
 #include "documents/kits.h"
 #include "documents/parthistory.h"
 #include "documents/restocking.h"
+#include "documents/purchaseorder_editor.h"
 #include "documents/suppliers.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
@@ -140,6 +142,7 @@ const Binding kBindings[] = {
     {"ShowOutstandingAccounts", [](const Args& a) { ShowOutstandingAccounts(Number(a, 0)); }},
     {"ShowOutstandingDebtors", [](const Args&) { ShowOutstandingDebtors(); }},
     {"PrintStatementForClient", [](const Args&) { PrintStatementForClient(); }},
+    {"PrintStatementsBatch", [](const Args&) { PrintStatementsBatch(); }},
     {"ReconcileBank", [](const Args&) { ReconcileBank(); }},
     {"ProcessCreditor", [](const Args& a) { ProcessCreditor(Text(a, 0)); }},
     {"ShowCreditorsOwed", [](const Args&) { ShowCreditorsOwed(); }},
@@ -172,6 +175,8 @@ const Binding kBindings[] = {
        ShowVehicleHistory(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
      }},
     {"ShowVehicleHistoryByDate", [](const Args&) { ShowVehicleHistoryByDate(); }},
+    {"EditPurchaseOrder", [](const Args& a) { EditPurchaseOrder(Text(a, 0)); }},
+    {"LoadPurchaseOrder", [](const Args& a) { LoadPurchaseOrder(Number(a, 0)); }},
     {"NewSupplier", [](const Args&) { NewSupplier(); }},
     {"LoadSupplier", [](const Args&) { LoadSupplier(); }},
     {"PrintSupplierLetters", [](const Args&) { PrintSupplierLetters(); }},
