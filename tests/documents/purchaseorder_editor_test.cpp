@@ -381,3 +381,67 @@ TEST_F(PurchaseOrderEditorTest, ViewWorkOrderOfAWorkOrderAnOuterEditorHoldsIsVie
   EXPECT_EQ(ut::FindControl(inner, 142), nullptr);     // view-only: no Save
   EXPECT_FALSE(plat::FileExists("Network"));
 }
+
+TEST_F(PurchaseOrderEditorTest, ReassignMakesAClientItemReceiptable) {
+  WriteOrders({Order("100001", {POLine("Client", "s", "TOW", "1", "80.00")})});
+  ut::PickRow(112, 0, Edit);
+  ut::Click(127, Edit);
+  ut::Click(102, "Reassign Item");  // "&Stock"
+  ut::Click(1, "Reassign Item");
+  ut::Click(128, Edit);  // sublet work for stock: marked at once
+  ut::Click(2, Edit);
+  EditPurchaseOrder("100001");
+  EXPECT_TRUE(messages.empty());
+  PurchaseOrder o = Read("100001");
+  EXPECT_EQ(GetField(o.lines[1], OrderLineReference), "Stock");
+  EXPECT_EQ(GetField(o.lines[1], OrderLineClientFile), "");
+  EXPECT_EQ(GetField(o.lines[1], OrderLineMark), "R");
+  EXPECT_EQ(ReadRecords("Orders.wsd")[0][0], 'r');
+}
+
+TEST_F(PurchaseOrderEditorTest, DeletePurchaseOrder) {
+  WriteOrders({Order("100001", {POLine("Stock", "s", "TOW", "1", "80.00")})});
+  // No keeps it; Yes (no password set) deletes it and closes the window.
+  messageAnswers = {7};
+  ut::Click(143, Edit);
+  ut::Click(2, Edit);
+  EditPurchaseOrder("100001");
+  EXPECT_EQ(ReadRecords("Orders.wsd")[0][0], 'p');
+  messageAnswers = {6};
+  ut::Click(143, Edit);
+  EditPurchaseOrder("100001");
+  EXPECT_EQ(Texts().back(), "Delete Purchase Order 100001?");
+  EXPECT_EQ(ReadRecords("Orders.wsd")[0][0], 'P');
+  PurchaseOrder gone;
+  EXPECT_FALSE(ReadPurchaseOrder("100001", gone));
+  EXPECT_EQ(NextPurchaseOrderNumber(), "100002");
+}
+
+TEST_F(PurchaseOrderEditorTest, AFinaliseWithClientItemsRepointsTheWorkOrdersLines) {
+  DocumentEditorHooks hooks;
+  hooks.checkUnreceiptedOrderItems = CheckUnreceiptedOrderItems;
+  hooks.movePurchaseOrderReferences = [](const std::string& a, const std::string& b) { MovePurchaseOrderReferences(a, b); };
+  SetDocumentEditorHooks(hooks);
+  WriteOrders({Order("100001", {POLine("900001", "s", "TOW", "1", "80.00", "R"), POLine("Client", "p", "OF1", "1", "6.00")})});
+  static ut::DialogInfo box;
+  static auto see = [] { box = ut::OpenDialogs().back(); };
+  ut::Click(150, "Work Order");
+  At(&see, "Warning");
+  ut::Click(102, "Warning");  // Finalise
+  ut::Click(2, "Invoice");
+  messageAnswers = {6, 7, 1};  // finalise; keep the work order's date; the finalised message
+  OpenDocumentInEditor("1001.wsc", "900001", EditorEdit);
+  bool said = false;
+  for (const ut::ControlInfo& c : box.controls) said = said || c.text == "There are Unreceipted Items assigned to this Client";
+  EXPECT_TRUE(said);
+  EXPECT_NE(ut::FindControl(box, 101), nullptr);
+  EXPECT_NE(ut::FindControl(box, 2), nullptr);
+  PurchaseOrder o = Read("100001");
+  EXPECT_EQ(GetField(o.lines[1], OrderLineReference), "100003");  // the invoice's number
+  EXPECT_EQ(GetField(o.lines[2], OrderLineReference), "Client");
+  // The line of the invoice can no longer be unreceipted.
+  messages.clear();
+  ReceiptRow(0);
+  EditPurchaseOrder("100001");
+  EXPECT_EQ(Texts(), std::vector<std::string>{"This entry references a Finalised Invoice and cannot be Unreceipted"});
+}
