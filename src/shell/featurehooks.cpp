@@ -11,6 +11,7 @@
 #include "documents/docmenu.h"
 #include "documents/docprint.h"
 #include "documents/editorhooks.h"
+#include "documents/purchaseorder_editor.h"
 #include "print/printengine.h"
 #include "print/printers.h"
 #include "shell/mainwindow.h"
@@ -48,6 +49,10 @@ void InstallFeatureHooks() {
   SetClientFeatureHooks(clients);
   DocumentEditorHooks editor;
   editor.paymentAfterFinalise = DocumentPaymentDialog;
+  editor.checkUnreceiptedOrderItems = CheckUnreceiptedOrderItems;
+  editor.movePurchaseOrderReferences = [](const std::string& workOrder, const std::string& invoice) {
+    MovePurchaseOrderReferences(workOrder, invoice);
+  };
   SetDocumentEditorHooks(editor);
   SetViewTextWrapper(WrapTextForPrinter);
   SetPrinterChangedHandler(PaintStatusStrip);

@@ -42,6 +42,7 @@
 #include "documents/kits.h"
 #include "documents/parthistory.h"
 #include "documents/restocking.h"
+#include "documents/purchaseorder_editor.h"
 #include "documents/suppliers.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
@@ -174,6 +175,8 @@ const Binding kBindings[] = {
        ShowVehicleHistory(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
      }},
     {"ShowVehicleHistoryByDate", [](const Args&) { ShowVehicleHistoryByDate(); }},
+    {"EditPurchaseOrder", [](const Args& a) { EditPurchaseOrder(Text(a, 0)); }},
+    {"LoadPurchaseOrder", [](const Args& a) { LoadPurchaseOrder(Number(a, 0)); }},
     {"NewSupplier", [](const Args&) { NewSupplier(); }},
     {"LoadSupplier", [](const Args&) { LoadSupplier(); }},
     {"PrintSupplierLetters", [](const Args&) { PrintSupplierLetters(); }},
