@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "accounts/account_enquiry.h"
+#include "accounts/email_send.h"
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columnlisting.h"
 #include "accounts/ledger_columns.h"
@@ -163,6 +164,14 @@ const Binding kBindings[] = {
     {"LoadTaxAdjustment", [](const Args&) { LoadTaxAdjustment(); }},
     {"ShowInvoiceRegister", [](const Args&) { ShowInvoiceRegister(); }},
     {"PrintInvoices", [](const Args& a) { PrintInvoices(Text(a, 0), Text(a, 1)); }},
+    {"EmailDocument",
+     [](const Args& a) {
+       // Purchase orders are e-mailed once their records exist.
+       if (Text(a, 0) == "o")
+         CommandNotAvailableYet();
+       else
+         EmailDocument(Text(a, 0), Text(a, 1), Text(a, 2));
+     }},
     {"ShowPrintEmailDates", [](const Args& a) { ShowPrintEmailDates(Text(a, 0)); }},
     {"EditDefaultInvoiceNotes", [](const Args&) { EditDefaultInvoiceNotes(); }},
     {"ShowBookings", [](const Args&) { ShowBookings(); }},
