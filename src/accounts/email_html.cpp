@@ -11,6 +11,8 @@
 #include "core/version.h"
 #include "documents/doctotals.h"
 #include "documents/invoicenotes.h"
+#include "documents/purchaseorders.h"
+#include "documents/suppliers.h"
 #include "platform/faillog.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -397,10 +399,14 @@ std::string StatementHtml(const std::string& client, const std::string& statemen
 std::string OrderEmailHtml(const std::string& orderNumber, const std::string& supplierRecord,
                            const std::string& orderDate, const std::string& notes,
                            const std::vector<std::string>& lines) {
-  // The supplier as FindSupplier gives it: its field k is the supplier record's field k + 1.
-  enum { Company = 1, Unit = 4, Street = 5, Suburb = 6, State = 7, Postcode = 8 };
-  // The order line's fields.
-  enum { Code = 5, Description = 6, Quantity = 7, UnitText = 8, Cost = 9, Mark = 10 };
+  enum {
+    Company = SupplierCompany, Unit = SupplierUnit, Street = SupplierStreet, Suburb = SupplierSuburb,
+    State = SupplierState, Postcode = SupplierPostcode
+  };
+  enum {
+    Code = OrderLineCode, Description = OrderLineDescription, Quantity = OrderLineQuantity, UnitText = OrderLineUnit,
+    Cost = OrderLineCost, Mark = OrderLineMark
+  };
   HtmlLines out;
   out << HtmlDocumentHeader() << "<table width=100% style=\"font-size:11pt\">" << Plain
       << Cell(" width=33%", "&nbsp;REQUISITION ORDER: " + HtmlText(orderNumber))

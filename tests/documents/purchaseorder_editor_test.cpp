@@ -445,3 +445,43 @@ TEST_F(PurchaseOrderEditorTest, AFinaliseWithClientItemsRepointsTheWorkOrdersLin
   EditPurchaseOrder("100001");
   EXPECT_EQ(Texts(), std::vector<std::string>{"This entry references a Finalised Invoice and cannot be Unreceipted"});
 }
+
+namespace {
+struct EmailCall {
+  std::string kind, number, clientFile, storedNotes;
+};
+std::vector<EmailCall> g_emails;
+void RecordEmail(const std::string& kind, const std::string& number, const std::string& clientFile) {
+  PurchaseOrder o;
+  ReadPurchaseOrder(number, o);
+  g_emails.push_back({kind, number, clientFile, o.notes});
+}
+}  // namespace
+
+TEST_F(PurchaseOrderEditorTest, EmailSavesTheOrderAndHandsItToTheSender) {
+  WriteOrders({Order("100001", {POLine("Stock", "p", "OF1", "2", "12.00")})});
+  // Without the sender there is no button.
+  static bool shown;
+  static auto look = [] { shown = ut::FindControl(ut::OpenDialogs().back(), 149) != nullptr; };
+  ut::Call(+[](void*) { look(); }, nullptr, Edit);
+  ut::Click(2, Edit);
+  EditPurchaseOrder("100001");
+  EXPECT_FALSE(shown);
+
+  DocumentEditorHooks hooks;
+  hooks.emailDocument = RecordEmail;
+  SetDocumentEditorHooks(hooks);
+  g_emails.clear();
+  ut::Call(+[](void*) { look(); }, nullptr, Edit);
+  ut::TypeText(114, "Urgent", Edit);
+  ut::Click(149, Edit);
+  ut::Click(2, Edit);  // the e-mail saved the order: Quit asks nothing
+  EditPurchaseOrder("100001");
+  EXPECT_TRUE(shown);
+  ASSERT_EQ(g_emails.size(), 1u);
+  EXPECT_EQ(g_emails[0].kind, "O");
+  EXPECT_EQ(g_emails[0].number, "100001");
+  EXPECT_EQ(g_emails[0].clientFile, "");
+  EXPECT_EQ(g_emails[0].storedNotes, "Urgent");
+  EXPECT_TRUE(messages.empty());
+}
