@@ -73,25 +73,17 @@ struct SortKey {
   unsigned long long high = 0, low = 0;
   unsigned index = 0;
 };
-SortKey KeyOf(const char* collated, size_t size, unsigned index) {
+SortKey KeyOf(const char* text, size_t size, unsigned index) {
+  const unsigned char* table = reinterpret_cast<const unsigned char*>(ProgramCollation.data());
   SortKey k;
   k.index = index;
   for (size_t i = 0; i < 16 && i < size; ++i) {
-    unsigned long long b = static_cast<unsigned char>(collated[i]);
+    unsigned long long b = table[static_cast<unsigned char>(text[i])];
     if (i < 8) k.high |= b << (8 * (7 - i));
     else k.low |= b << (8 * (15 - i));
   }
   return k;
 }
-
-// Up to sixteen bytes of a text under ProgramCollation.
-std::string CollatedText(const char* text, size_t n) {
-  const unsigned char* table = reinterpret_cast<const unsigned char*>(ProgramCollation.data());
-  std::string out(n, '\0');
-  for (size_t i = 0; i < n; ++i) out[i] = static_cast<char>(table[static_cast<unsigned char>(text[i])]);
-  return out;
-}
-std::string CollatedText(const std::string& text) { return CollatedText(text.data(), text.size() < 16 ? text.size() : 16); }
 
 int CollateViews(std::string_view a, std::string_view b) {
   const unsigned char* table = reinterpret_cast<const unsigned char*>(ProgramCollation.data());
@@ -285,11 +277,10 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
       k.index = index;
       std::string tail(po);
       tail += FieldSeparator;
-      k.low = KeyOf(CollatedText(tail).data(), tail.size(), index).high;
+      k.low = KeyOf(tail.data(), tail.size(), index).high;
       order.push_back(k);
     } else {
-      order.push_back(KeyOf(CollatedText(rows.text.data() + from, 16 < size.back() ? 16 : size.back()).data(),
-                            size.back(), index));
+      order.push_back(KeyOf(rows.text.data() + from, size.back(), index));
     }
   }
   if (ranked) {
