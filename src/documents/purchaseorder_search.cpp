@@ -140,6 +140,47 @@ class SupplierCells {
   std::unordered_map<std::string_view, std::string> others_;
 };
 
+// The distinct leads (client names, supplier cells) of the rows, found by an open-addressing
+// table of their hashes: many rows share one lead.
+class LeadTable {
+ public:
+  // The lead's number, a new one (appended to leads) the first time.
+  unsigned Find(std::string_view lead, std::vector<std::string_view>& leads) {
+    if ((leads.size() + 1) * 2 > slots_.size()) Grow(leads);
+    unsigned long long h = Hash(lead);
+    for (size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] < 0) {
+        slots_[i] = static_cast<int>(leads.size());
+        hashes_[i] = h;
+        leads.push_back(lead);
+        return static_cast<unsigned>(leads.size() - 1);
+      }
+      if (hashes_[i] == h && leads[slots_[i]] == lead) return static_cast<unsigned>(slots_[i]);
+    }
+  }
+
+ private:
+  static unsigned long long Hash(std::string_view s) {
+    unsigned long long h = 1469598103934665603ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h ^ (h >> 29);
+  }
+  void Grow(const std::vector<std::string_view>& leads) {
+    size_t n = slots_.empty() ? 1024 : slots_.size() * 2;
+    slots_.assign(n, -1);
+    hashes_.assign(n, 0);
+    for (size_t k = 0; k < leads.size(); ++k) {
+      unsigned long long h = Hash(leads[k]);
+      size_t i = h & (n - 1);
+      while (slots_[i] >= 0) i = (i + 1) & (n - 1);
+      slots_[i] = static_cast<int>(k);
+      hashes_[i] = h;
+    }
+  }
+  std::vector<int> slots_;
+  std::vector<unsigned long long> hashes_;
+};
+
 // One row before the supplier is known: its working key and the order it belongs to.
 struct PendingRow {
   unsigned keyAt, keySize;     // the working key in the keys text
@@ -202,10 +243,18 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
           }
           continue;
         }
-        if (FieldOf(line, OrderLineReference) == StockReference) continue;
+        // Fields 1 and 3 in one pass over the line's beginning.
+        size_t end1 = 0;
+        while (end1 < line.size() && line[end1] != FieldSeparator) ++end1;
+        if (line.substr(0, end1) == StockReference) continue;
         if (mode == OutstandingByClient && !MarkIsEmpty(line)) continue;
+        size_t from3 = end1 + 1;
+        while (from3 < line.size() && line[from3] != FieldSeparator) ++from3;
+        ++from3;
+        size_t end3 = from3;
+        while (end3 < line.size() && line[end3] != FieldSeparator) ++end3;
         // An order with several lines for one client gives one row.
-        std::string_view name = FieldOf(line, OrderLineClientName);
+        std::string_view name = from3 < line.size() ? line.substr(from3, end3 - from3) : std::string_view();
         if (std::find(clientsOfOrder.begin(), clientsOfOrder.end(), name) != clientsOfOrder.end()) continue;
         clientsOfOrder.push_back(name);
         unsigned keyAt = static_cast<unsigned>(keys.size());
@@ -241,7 +290,7 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
   // many rows share: each distinct one is ranked once, and a row's place is its rank, then its
   // order number.
   const bool ranked = byClient || mode == OrdersBySupplier;
-  std::unordered_map<std::string_view, unsigned> rankOf;
+  LeadTable rankOf;
   std::vector<std::string_view> leads;
   std::vector<unsigned> leadOfRow;
   if (ranked) leadOfRow.reserve(pending.size());
@@ -269,9 +318,7 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
     size.push_back(static_cast<unsigned>(rows.text.size()) - from);
     if (ranked) {
       std::string_view lead = mode == OrdersBySupplier ? cells : key.substr(0, key.size() - po.size() - 1);
-      auto found = rankOf.emplace(lead, static_cast<unsigned>(leads.size()));
-      if (found.second) leads.push_back(lead);
-      leadOfRow.push_back(found.first->second);
+      leadOfRow.push_back(rankOf.Find(lead, leads));
       // The order number and the separator after it; the lead's rank comes below.
       SortKey k;
       k.index = index;
