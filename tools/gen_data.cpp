@@ -1,12 +1,14 @@
 // Writes a data directory of N clients of a made-up workshop through the program's own record
 // writers, from a fixed seed, so that two runs give the same data:
 //   gen_data <dir> <N> [catalogue items, 20000] [ledger entries, 0] [fleet invoices, 0] [bookings, 0]
+//            [dockets a day, 0]
 // Each client has 1 to 3 vehicles (some with service notes and reminders), invoices with
 // parts and labour lines, payments (most banked), and now and then a work order, a quote, a
 // tax adjustment, an opening account, a discount and notes. The ledger gets the opening
 // balances and a deposit entry per banked payment; "Parts.wsd" gets the catalogue; the index
-// files are rebuilt at the end; "Macro.wsd" gets a few FastText snippets; with ledger entries,
-// "Docket.wsd" gets one docket for every ten of them. With fleet invoices
+// files are rebuilt at the end; "Macro.wsd" gets a few FastText snippets; "Docket.wsd" gets, with
+// dockets a day K, K dockets on every day of the fiscal year to 30 June 2026, otherwise, with
+// ledger entries, one docket for every ten of them over all the years. With fleet invoices
 // D, the last client is a fleet account that also holds D invoices of 20 lines each. With
 // bookings B, "Booking.wsd" holds B bookings over the 300 days before today and the 100 after
 // it, some day marks and a months-to-keep entry of 12.
@@ -32,6 +34,7 @@
 #include "core/settings.h"
 #include "documents/catalogue.h"
 #include "documents/docrecords.h"
+#include "documents/dockets.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -451,31 +454,32 @@ void WriteLedgerEntries(int ledger, int entries) {
   WriteSetting("chq", std::to_string(cheque + 1));
 }
 
-// Counter sales and now and then a cash return in "Docket.wsd", one docket in ten ledger entries,
-// spread over the same years: what the CASH statement reads besides the ledger.
-void WriteDockets(int count) {
-  int out = OpenDataFileForWrite("Docket.wsd");
+// Counter sales and now and then a cash return in "Docket.wsd", numbered from D1, spread evenly
+// from the first day over that many days, written as the docket window stores them: a few parts
+// each (a tax-exempt one now and then), paid to the next dollar up.
+void WriteDockets(int count, int firstDay, int days) {
+  int out = OpenDataFileForWrite(DocketFileName);
   if (out == 0) return;
   for (int i = 0; i < count; ++i) {
     bool sale = !Chance(5);
-    std::string record = std::string(1, sale ? 'p' : 'q') + DateFromDays(int(int64_t(i) * SpanDays / std::max(count, 1)));
-    double net = 0;
-    std::string items;
+    std::string date = DateFromDays(firstDay + int(int64_t(i) * days / std::max(count, 1)));
+    DocketLines lines;
     for (int k = 1 + Pick(3); k > 0; --k) {
       const Item& it = OneOf(Parts);
-      int qty = 1 + Pick(4);
-      net += qty * it.price;
-      items += std::string(1, SegmentSeparator) + "p" + FieldSeparator + it.code + FieldSeparator + it.description +
-               FieldSeparator + std::to_string(qty) + FieldSeparator + FormatNumber(it.price, 2);
+      lines.push_back(MakeDocketLine("p", it.code, it.description, std::to_string(1 + Pick(4)),
+                                     FormatNumber(it.price, 2), Chance(3) ? "x" : ""));
     }
-    double tax = net * 0.1, total = std::nearbyint((net + tax) * 100) / 100;
-    record += std::string(1, FieldSeparator) + "10:" + std::to_string(10 + Pick(50)) + FieldSeparator + "D" +
-              std::to_string(i + 1) + FieldSeparator + FormatMoney(total) + FieldSeparator +
-              (sale ? FormatNumber(std::ceil(total), 2) : "q") + FieldSeparator + FormatMoney(tax);
-    WriteRecord(out, record + items);
+    double total = 0, tax = 0, taxFree = 0;
+    ComputeDocketTotals(lines, date, total, tax, taxFree);
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d:%02d", 8 + Pick(10), Pick(60));
+    std::string tendered = sale ? FormatNumber(std::ceil(total), 2) : DocketReturnTendered;
+    WriteRecord(out, BuildDocketRecord(lines, "D" + std::to_string(i + 1), tendered, date, time));
   }
   CloseDataFile(out);
 }
+// The fiscal year of "a year of dockets": 1 July 2025 (day 1277) to 30 June 2026.
+constexpr int DocketYearFirstDay = 1277;
 
 // A handful of FastText snippets, as a workshop keeps them.
 void WriteFastText() {
@@ -561,10 +565,10 @@ void WriteBookings(int bookings) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 7) {
+  if (argc < 3 || argc > 8) {
     std::fprintf(stderr,
                  "usage: gen_data <dir> <N> [catalogue items, 20000] [ledger entries, 0] [fleet invoices, 0] "
-                 "[bookings, 0]\n");
+                 "[bookings, 0] [dockets a day, 0]\n");
     return 2;
   }
   std::string dir = argv[1];
@@ -573,6 +577,7 @@ int main(int argc, char** argv) {
   int ledgerEntries = argc >= 5 ? std::atoi(argv[4]) : 0;
   int fleet = argc >= 6 ? std::atoi(argv[5]) : 0;
   int bookings = argc >= 7 ? std::atoi(argv[6]) : 0;
+  int docketsADay = argc >= 8 ? std::atoi(argv[7]) : 0;
   if (n < 0 || (!plat::DirectoryExists(dir) && !plat::MakeDirectory(dir)) || !plat::SetCurrentDirectory(dir)) {
     std::fprintf(stderr, "gen_data: cannot use %s\n", dir.c_str());
     return 1;
@@ -587,7 +592,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < n; ++i) WriteClient(FirstClientNumber + i, c, ledger, i == n - 1 ? fleet : 0);
   if (ledgerEntries > 0) WriteLedgerEntries(ledger, ledgerEntries);
   CloseDataFile(ledger);
-  if (ledgerEntries > 0) WriteDockets(ledgerEntries / 10);
+  if (docketsADay > 0) WriteDockets(docketsADay * 365, DocketYearFirstDay, 365);
+  else if (ledgerEntries > 0) WriteDockets(ledgerEntries / 10, 0, SpanDays);
   WriteSetting("/ver", "3.45");
   WriteSetting("pay", "x");
   WriteSetting("wrk", std::to_string(c.workOrder));

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "documents/dockets.h"  // DocketFileName, read for CASH
+
 enum ColumnStatementMode {
   StatementView = 0,               // the column view and the reports
   StatementUnreconciled = 1,       // bank reconciliation, reconciled entries left out
@@ -35,5 +37,3 @@ int BuildColumnStatementFrom(const std::vector<std::string>& ledger, const std::
 // Every non-empty record of "Ledger.wsd" in file order, each read once (a missing file is empty).
 std::vector<std::string> ReadLedgerForStatement();
 
-// The docket file the CASH statement reads.
-constexpr const char* DocketFileName = "Docket.wsd";

@@ -346,6 +346,46 @@ int OpenDataFileForAppend(const std::string& name) {
   return ToNumber(fd);
 }
 
+int AppendRecordDrawnFromFile(const std::string& name, const std::function<void(const std::string& record)>& visit,
+                              const std::function<std::string()>& make) {
+  if (name.empty()) return AppendRefused;
+  int fd = -1;
+  plat::WriterTurn turn(name);
+  int r = OpenWithWait(
+      [&](int* f) {
+        int o = plat::OpenExclusiveAppend(name, f);
+        if (o == plat::OpenRefused) turn.Claim();
+        return o;
+      },
+      &fd);
+  if (r != plat::OpenOk) {
+    LogWhy("Append refused for", name);
+    return AppendRefused;
+  }
+  if (CountsAsData(name)) g_dataChanged.store(true);
+  NoteWriter(fd, plat::ResolveName(name));
+  ForgetRead(name);
+  int file = ToNumber(fd);
+  bool positioned = plat::PositionFile(fd, false);
+  std::string record;
+  while (positioned && DataFileHasMore(file)) {
+    ReadRecord(file, record);
+    if (!record.empty()) visit(record);
+  }
+  std::string made = positioned ? make() : std::string();
+  // Whatever the reading left, the new record goes after the last byte of the file.
+  if (positioned && !made.empty()) {
+    positioned = plat::PositionFile(fd, true);
+    if (positioned) WriteRecord(file, made);
+  }
+  bool closed = CloseDataFile(file);
+  if (!positioned || !closed) {
+    LogWhy("Append failed for", name);
+    return AppendFailed;
+  }
+  return AppendDone;
+}
+
 bool DataFileHasMore(int file) { return file > 0 && !plat::AtEnd(ToFd(file)); }
 
 void ReadRecord(int file, std::string& record) {

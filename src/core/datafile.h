@@ -39,6 +39,18 @@ RecordsRead ForEachTextLine(const std::string& name, const std::function<bool(co
 // does not, or the scratch file could not be opened.
 int OpenRewrite(const std::string& target, bool mustExist, int& in, int& out);
 int OpenDataFileForAppend(const std::string& name);
+// An append whose record is made from what the file already holds (a number one above the
+// highest): the file is held exclusively from the first record read to the end of the append, so
+// two workstations never make their records from the same contents. The open waits up to a second
+// for other writers and readers. visit sees every record in file order; make then gives the
+// record to append ("" appends nothing). Nothing is shown: the caller tells the user.
+enum DrawnAppendResult {
+  AppendDone = 0,
+  AppendRefused = 1,  // the file could not be opened within the second; nothing written
+  AppendFailed = 2    // a write or the close failed; the file is cut back as it was
+};
+int AppendRecordDrawnFromFile(const std::string& name, const std::function<void(const std::string& record)>& visit,
+                              const std::function<std::string()>& make);
 bool DataFileHasMore(int file);
 void ReadRecord(int file, std::string& record);
 void WriteRecord(int file, const std::string& record);

@@ -97,6 +97,9 @@ void DrawFocusRect(Dc dc, const Rect& r);
 Size MeasureText(Dc dc, const std::string& text);
 // How many leading characters of the text fit within maxWidth pixels.
 int FitCharacters(Dc dc, const std::string& text, int maxWidth);
+// The same in the dialog font (the main window's default font) without a device context: safe
+// on any thread, so the statement worker shortens its texts as the interface thread does.
+int FitDialogCharacters(const std::string& text, int maxWidth);
 
 // ---- Bitmaps ----
 // Loads a picture file at its own size; the format is found from the content (a file without an

@@ -630,6 +630,20 @@ bool AtEnd(int fd) {
   return !Fill(fd, s);
 }
 
+bool PositionFile(int fd, bool atEnd) {
+  if (fd < 0) return false;
+  FdState* s = State(fd);
+  if (!s->wbuf.empty() && !Flush(fd, s)) return false;
+  if (lseek(fd, 0, atEnd ? SEEK_END : SEEK_SET) < 0) {
+    NoteFileFailure("lseek", s->path, errno);
+    return false;
+  }
+  s->rbuf.clear();
+  s->rpos = 0;
+  s->eof = false;
+  return true;
+}
+
 bool WriteBytes(int fd, const std::string& bytes) {
   if (fd < 0) return false;
   FdState* s = State(fd);

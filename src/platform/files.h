@@ -77,6 +77,10 @@ bool ReadLine(int fd, std::string& line);
 // on the way out: valid until the next call on the descriptor.
 bool ReadLineInPlace(int fd, const char** data, size_t* size);
 bool AtEnd(int fd);
+// Moves a descriptor opened above to the start (to read what an exclusive append holds before it
+// writes) or to the end (where the append then writes); pending writes go out first and the read
+// buffer is dropped. False when the seek failed.
+bool PositionFile(int fd, bool atEnd);
 bool WriteBytes(int fd, const std::string& bytes);
 
 bool FileExists(const std::string& path);

@@ -1,5 +1,6 @@
 #include "shell/featurehooks.h"
 
+#include "accounts/account_enquiry.h"
 #include "accounts/payment_dialogs.h"
 #include "accounts/payments_store.h"
 #include "clients/clienteditor.h"
@@ -38,6 +39,7 @@ void InstallFeatureHooks() {
     bool receipt = false;
     EditPayment(clientFile, payment, receipt);
   };
+  clients.showAccountEnquiry = ShowAccountEnquiry;
   SetClientFeatureHooks(clients);
   SetViewTextWrapper(WrapTextForPrinter);
   SetPrinterChangedHandler(PaintStatusStrip);

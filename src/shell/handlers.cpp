@@ -3,15 +3,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "accounts/account_enquiry.h"
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columnlisting.h"
 #include "accounts/ledger_columns.h"
 #include "accounts/ledger_incomeexpenditure.h"
+#include "accounts/ledger_reconcile.h"
 #include "accounts/ledger_transactions.h"
 #include "accounts/ledger_uncleared.h"
 #include "accounts/ledger_columnview.h"
 #include "accounts/ledger_transfers.h"
+#include "accounts/outstanding_accounts.h"
 #include "accounts/payment_dialogs.h"
+#include "accounts/statements.h"
 #include "clients/bookingswindow.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
@@ -23,6 +27,7 @@
 #include "clients/vehiclehistory.h"
 #include "core/indexfiles.h"
 #include "documents/catalogue.h"
+#include "documents/docket_window.h"
 #include "documents/docmenu.h"
 #include "documents/kits.h"
 #include "documents/textentries.h"
@@ -113,6 +118,11 @@ const Binding kBindings[] = {
     {"IncomeExpenditureReport", [](const Args&) { IncomeExpenditureReport(); }},
     {"TransactionsReport", [](const Args&) { TransactionsReport(); }},
     {"ShowUnclearedPayments", [](const Args&) { ShowUnclearedPayments(); }},
+    {"ShowAccountEnquiry", [](const Args& a) { ShowAccountEnquiry(Text(a, 0)); }},
+    {"ShowOutstandingAccounts", [](const Args& a) { ShowOutstandingAccounts(Number(a, 0)); }},
+    {"ShowOutstandingDebtors", [](const Args&) { ShowOutstandingDebtors(); }},
+    {"PrintStatementForClient", [](const Args&) { PrintStatementForClient(); }},
+    {"ReconcileBank", [](const Args&) { ReconcileBank(); }},
     {"EditClient", [](const Args& a) {
        std::string file = a.empty() ? "" : a[0];
        EditClient(file, Number(a, 1));
@@ -138,6 +148,9 @@ const Binding kBindings[] = {
        ShowVehicleHistory(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
      }},
     {"ShowVehicleHistoryByDate", [](const Args&) { ShowVehicleHistoryByDate(); }},
+    {"NewDocket", [](const Args&) { NewDocket(); }},
+    {"LoadDocket", [](const Args&) { LoadDocket(); }},
+    {"NewCashReturn", [](const Args&) { NewCashReturn(); }},
 };
 }  // namespace
 

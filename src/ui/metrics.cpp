@@ -47,9 +47,8 @@ int TextWidthInDialogUnits(const std::string& text) {
 }
 
 std::string& FitTextWithEllipsis(std::string& text, int maxWidth) {
-  plat::Dc dc = plat::GetWindowDc(plat::MainWindowHandle());
-  int fit = plat::FitCharacters(dc, text, maxWidth);
-  plat::ReleaseDc(dc);
+  // The main window's context has the dialog font; measured without one, any thread may call.
+  int fit = plat::FitDialogCharacters(text, maxWidth);
   if (fit >= static_cast<int>(text.size())) return text;
   std::string head = text.substr(0, fit > 0 ? static_cast<size_t>(fit - 1) : 0);
   while (!head.empty() && head.back() == ' ') head.pop_back();

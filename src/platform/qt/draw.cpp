@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 #include "platform/qt/qtbridge.h"
 
@@ -329,6 +330,26 @@ int FitCharacters(Dc dc, const std::string& text, int maxWidth) {
   while (lo < hi) {  // the longest prefix that fits
     int mid = (lo + hi + 1) / 2;
     if (std::lround(fm.horizontalAdvance(q.left(mid))) <= maxWidth) lo = mid;  // as MeasureText rounds
+    else hi = mid - 1;
+  }
+  return lo;
+}
+
+int FitDialogCharacters(const std::string& text, int maxWidth) {
+  // A copy per call: a QFont shared between threads is not safe, a copied one is.
+  static std::mutex fontMutex;
+  QFont f;
+  {
+    std::lock_guard<std::mutex> lock(fontMutex);
+    f = DialogQFont();
+  }
+  QFontMetricsF fm(f);
+  QString q = ToQ(text);
+  int lo = 0, hi = static_cast<int>(q.size());
+  if (std::lround(fm.horizontalAdvance(q)) <= maxWidth) return hi;
+  while (lo < hi) {
+    int mid = (lo + hi + 1) / 2;
+    if (std::lround(fm.horizontalAdvance(q.left(mid))) <= maxWidth) lo = mid;
     else hi = mid - 1;
   }
   return lo;
