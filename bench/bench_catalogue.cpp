@@ -162,9 +162,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 7; i++) {
     rewrites.push_back(LayerRewriteMs());
     auto t0 = Clock::now();
-    UpdateStockFromDocument(lines, before, "o");
+    MoveStock(lines, before, "o", nullptr);
     moves.push_back(Ms(Clock::now() - t0));
-    UpdateStockFromDocument(before, lines, "o");  // puts the stock back
+    MoveStock(before, lines, "o", nullptr);  // puts the stock back
   }
   double rewrite = Median(rewrites), move = Median(moves);
   std::printf("data-file layer's rewrite of Parts.wsd (median of 7):  %8.2f ms\n", rewrite);

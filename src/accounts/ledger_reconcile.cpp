@@ -52,7 +52,12 @@ enum BankControl {
 // The recompute flag of the window.
 enum { RecomputeNone = 0, RecomputeAll = 1, RecomputeAfterReconcile = 2 };
 
-const char* const kHeader = "Date\x86" "Cheque\x86" "Transfer\x86\x86" "Amount\x86" "Cleared";
+const char* const kHeader =
+    "Date\x86"
+    "Cheque\x86"
+    "Transfer\x86\x86"
+    "Amount\x86"
+    "Cleared";
 
 bool IsPaymentKind(char kind) { return kind == 'b' || kind == 'e'; }
 
@@ -169,8 +174,8 @@ void BankReconciliation::EditEntry() {
   std::string saved = EditLedgerEntryDialog(record, GetField(record, TransferColumn), mode, "");
   if (saved == record) return;
   Reload();
-  auto it = std::find_if(rows.begin(), rows.end(),
-                         [&](const std::string& row) { return ReconcileRowRecord(row) == saved; });
+  auto it =
+      std::find_if(rows.begin(), rows.end(), [&](const std::string& row) { return ReconcileRowRecord(row) == saved; });
   if (it != rows.end()) {
     int now = static_cast<int>(it - rows.begin());
     plat::ListSetCurSel(list, now);
@@ -186,8 +191,8 @@ void BankReconciliation::MergeCheques() {
     return;
   }
   merged.insert(merged.begin(), std::string());
-  int chosen = PickFromList("Merged Cheques", "Date" + S + "Cheque" + S + "Total" + S, merged, "65C,60R,80R",
-                            PickerPlain, 0);
+  int chosen =
+      PickFromList("Merged Cheques", "Date" + S + "Cheque" + S + "Total" + S, merged, "65C,60R,80R", PickerPlain, 0);
   if (chosen <= 0 || chosen >= static_cast<int>(merged.size())) return;
   std::string cheque = GetField(merged[static_cast<size_t>(chosen)], ReconcileCheque);
   auto it = std::find_if(rows.begin(), rows.end(),
@@ -204,9 +209,10 @@ void BankReconciliation::Reconcile() {
   }
   int written = marks.empty() ? ReconcileWritten : MarkLedgerRecordsReconciled(marks);
   if (written == ReconcileChangedElsewhere) {
-    ShowMessage("Entries of this statement were changed at another workstation. Nothing has been reconciled; "
-                "the list shows them as they are now.",
-                "o", "Warning");
+    ShowMessage(
+        "Entries of this statement were changed at another workstation. Nothing has been reconciled; "
+        "the list shows them as they are now.",
+        "o", "Warning");
     Reload();
     SelectFirst();
     EnableListButtons();
@@ -407,57 +413,44 @@ void ReconcileBank() {
   plat::Hwnd dlg = plat::CreateDialog("Bank Reconciliation", W + 10, E + 10, ListDialogCallback, owner);
   s.dlg = dlg;
   SetListColumns(dlg, "65C,90R,170,,50R,50C");
-  struct Label {
-    const char* caption;
-    int x, y, w, id, vx, vw;
-  };
-  const Label labels[] = {
-      {"Deposits:", 20, 10, 70, DepositsLabel, 90, 45},
-      {"Payments:", 20, 22, 70, PaymentsLabel, 90, 45},
-      {"Uncleared Deposits:", 20, 34, 70, UnclearedDepositsLabel, 90, 45},
-      {"Uncleared Payments:", 20, 46, 70, UnclearedPaymentsLabel, 90, 45},
-      {"Cleared Date:", 255, 10, 75, ClearedDateLabel, 315, 50},
-      {"Opening Balance:", 255, 22, 65, OpeningLabel, 325, 40},
-      {"Closing Balance:", 255, 34, 65, ClosingLabel, 325, 40},
-      {"Statement Difference:", 255, 46, 75, DifferenceLabel, 325, 40},
-  };
-  for (const Label& l : labels) {
-    plat::AddControl(dlg, plat::CtlStatic, -1, l.caption, l.x, l.y, l.w, DialogLineHeight);
-    plat::AddControl(dlg, plat::CtlStaticRight, l.id, "", l.vx, l.y, l.vw, DialogLineHeight, plat::CsNoPrefix);
-  }
+  AddStatementLabels(dlg, {
+                              {"Deposits:", 20, 10, 70, DepositsLabel, 90, 45},
+                              {"Payments:", 20, 22, 70, PaymentsLabel, 90, 45},
+                              {"Uncleared Deposits:", 20, 34, 70, UnclearedDepositsLabel, 90, 45},
+                              {"Uncleared Payments:", 20, 46, 70, UnclearedPaymentsLabel, 90, 45},
+                              {"Cleared Date:", 255, 10, 75, ClearedDateLabel, 315, 50},
+                              {"Opening Balance:", 255, 22, 65, OpeningLabel, 325, 40},
+                              {"Closing Balance:", 255, 34, 65, ClosingLabel, 325, 40},
+                              {"Statement Difference:", 255, 46, 75, DifferenceLabel, 325, 40},
+                          });
   plat::SetDlgItemText(dlg, ClearedDateLabel, ShownDate(s.header[HeaderClearedDate]));
   s.ShowBalances();
   AddHeaderLabel(dlg, HeaderId, kHeader, 15, 65, W - 20);
   std::vector<std::string> items(1);
   items.insert(items.end(), s.rows.begin(), s.rows.end());
   s.list = AddOwnerDrawList(dlg, ListId, items, 15, 65 + DialogLineHeight, W - 20, large ? 24 : 15);
-  const int y1 = E - 3 * ButtonHeight - 10, y2 = E - 2 * ButtonHeight - 5, y3 = E - ButtonHeight;
-  const int x[] = {15, 15 + ButtonPitch, 15 + 2 * ButtonPitch, W - ButtonPitch};
-  struct Button {
-    int id;
-    const char* caption;
-    int column, row;
-  };
-  const Button buttons[] = {
-      {FindChequeButton, "&Find Cheque", 1, 1},   {FindAmountButton, "Find &Amount", 1, 2},
-      {MergeChequesButton, "&Merge Cheques", 1, 3}, {EditHeaderButton, "Edit &Header", 2, 1},
-      {EditEntryButton, "Edit &Entry ", 2, 2},    {ClearedButton, "&Cleared", 2, 3},
-      {SortButton, "&Sort by Cheque", 3, 1},      {ShowAllButton, "Sho&w All", 3, 2},
-      {ViewColumnButton, "&View Column", 3, 3},   {ReconcileButton, "&Reconcile", 4, 2},
-      {2, "&Quit", 4, 3},
-  };
-  for (const Button& b : buttons) {
-    int y = b.row == 1 ? y1 : b.row == 2 ? y2 : y3;
-    plat::AddControl(dlg, b.id == 2 ? plat::CtlDefButton : plat::CtlButton, b.id, b.caption, x[b.column - 1], y,
-                     ButtonWidth, ButtonHeight);
-  }
+  AddButtonGrid(dlg,
+                {
+                    {FindChequeButton, "&Find Cheque", 1, 1},
+                    {FindAmountButton, "Find &Amount", 1, 2},
+                    {MergeChequesButton, "&Merge Cheques", 1, 3},
+                    {EditHeaderButton, "Edit &Header", 2, 1},
+                    {EditEntryButton, "Edit &Entry ", 2, 2},
+                    {ClearedButton, "&Cleared", 2, 3},
+                    {SortButton, "&Sort by Cheque", 3, 1},
+                    {ShowAllButton, "Sho&w All", 3, 2},
+                    {ViewColumnButton, "&View Column", 3, 3},
+                    {ReconcileButton, "&Reconcile", 4, 2},
+                    {2, "&Quit", 4, 3},
+                },
+                W, E);
   if (s.rows.empty())
     for (int id = FindChequeButton; id <= ReconcileButton; ++id) plat::EnableWindow(plat::GetDlgItem(dlg, id), false);
   plat::ShowDialog(dlg);
   plat::SetFocus(s.list);
   // The window shows its totals from the start; the posted command forms them again once it runs.
   s.Refresh();
-  plat::PostMessage(dlg, plat::WM_COMMAND, plat::MakeWParam(RecomputeCommand, 0), 0);
+  PostWindowCommand(dlg, RecomputeCommand);
 
   for (;;) {
     int cmd = 0;
@@ -482,8 +475,7 @@ void ReconcileBank() {
     }
     s.Refresh();
   }
-  std::string now = ReconcileHeaderRecordOf(s.header);
-  if (now != s.headerRecord) SaveLedgerEntry(s.headerRecord, now);
+  SaveReconcileHeader(s.headerRecord, s.header);
   ForgetListColumns(dlg);
   if (plat::IsWindow(dlg)) plat::DestroyWindow(dlg);
   EndHandMadeModal(owner);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "accounts/ledger_entries.h"
 #include "accounts/ledger_store.h"
 #include "core/datafile.h"
 #include "core/dates.h"
@@ -11,6 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/text.h"
 #include "ui/entrydialog.h"
+#include "ui/metrics.h"
 #include "ui/picklist_dialog.h"
 
 namespace {
@@ -73,6 +75,31 @@ std::string WithRowCell(const std::string& row, int n, const std::string& text) 
   for (size_t i = 0; i < cells.size(); ++i) out += (i ? std::string(1, FieldSeparator) : "") + cells[i];
   if (seg != std::string::npos) out += row.substr(seg);
   return out;
+}
+
+void AddStatementLabels(plat::Hwnd dlg, const std::vector<StatementLabel>& labels) {
+  for (const StatementLabel& l : labels) {
+    plat::AddControl(dlg, plat::CtlStatic, -1, l.caption, l.x, l.y, l.width, DialogLineHeight);
+    plat::AddControl(dlg, plat::CtlStaticRight, l.valueId, "", l.valueX, l.y, l.valueWidth, DialogLineHeight,
+                     plat::CsNoPrefix);
+  }
+}
+
+void AddButtonGrid(plat::Hwnd dlg, const std::vector<GridButton>& buttons, int W, int E) {
+  const int y[] = {E - 3 * ButtonHeight - 10, E - 2 * ButtonHeight - 5, E - ButtonHeight};
+  const int x[] = {15, 15 + ButtonPitch, 15 + 2 * ButtonPitch, W - ButtonPitch};
+  for (const GridButton& b : buttons)
+    plat::AddControl(dlg, b.id == 2 ? plat::CtlDefButton : plat::CtlButton, b.id, b.caption, x[b.column - 1],
+                     y[b.row - 1], ButtonWidth, ButtonHeight);
+}
+
+void SaveReconcileHeader(const std::string& foundRecord, const FieldArray& header) {
+  std::string now = ReconcileHeaderRecordOf(header);
+  if (now != foundRecord) SaveLedgerEntry(foundRecord, now);
+}
+
+void PostWindowCommand(plat::Hwnd dlg, int command) {
+  plat::PostMessage(dlg, plat::WM_COMMAND, plat::MakeWParam(static_cast<unsigned>(command), 0), 0);
 }
 
 void SelectListRowScrolled(plat::Hwnd list, int row) {

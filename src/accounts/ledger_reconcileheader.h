@@ -12,7 +12,7 @@ enum ReconcileHeaderField {
   HeaderClearedDate = 1,  // yyyymmdd of the statement last entered
   HeaderOpening = 2,      // money text as entered, empty when none
   HeaderClosing = 3,
-  HeaderAccount = 4,      // absent for the bank; the creditor column's name
+  HeaderAccount = 4,  // absent for the bank; the creditor column's name
 };
 
 // The first "r" record of "Ledger.wsd" whose account name (field 4) equals accountName with case
@@ -32,6 +32,26 @@ std::string ReconcileRowCells(const std::string& row);
 std::string ReconcileRowRecord(const std::string& row);
 // The row with display cell n (1-based) replaced.
 std::string WithRowCell(const std::string& row, int n, const std::string& text);
+
+// The statement windows' pieces (dialog units): a caption with its right-aligned value label,
+// and the buttons in a grid of four columns and three rows at the bottom of a window of inner
+// width W and height E (the last column at its right edge; id 2 the default button).
+struct StatementLabel {
+  const char* caption;
+  int x, y, width, valueId, valueX, valueWidth;
+};
+void AddStatementLabels(plat::Hwnd dlg, const std::vector<StatementLabel>& labels);
+struct GridButton {
+  int id;
+  const char* caption;
+  int column, row;  // 1-based
+};
+void AddButtonGrid(plat::Hwnd dlg, const std::vector<GridButton>& buttons, int W, int E);
+// Quit of a statement window: the header replaces the record found at opening, or is appended
+// when there was none; nothing is written when it did not change.
+void SaveReconcileHeader(const std::string& foundRecord, const FieldArray& header);
+// Posts the window a command of its own, taken in turn by its loop.
+void PostWindowCommand(plat::Hwnd dlg, int command);
 
 // Selects the row (0-based) and scrolls the list so that two rows stand above it.
 void SelectListRowScrolled(plat::Hwnd list, int row);

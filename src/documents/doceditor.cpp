@@ -276,6 +276,20 @@ std::intptr_t DocumentEditorDialogProc(plat::Hwnd hwnd, unsigned msg, plat::WPar
     if (code == plat::EN_SETFOCUS || code == plat::EN_KILLFOCUS) SetDialogCommandCell(hwnd, FocusMovedCode);
     return 0;
   }
+  // The inventory window shares this procedure: its search box reports a change of text as 999,
+  // F12 (from the search box or the list) as 997, and a double click in its list as 124.
+  if (id == 0 && code == NextMatchCode) {
+    SetDialogCommandCell(hwnd, FocusMovedCode);
+    return 0;
+  }
+  if (from && plat::GetControlKind(from) == plat::CtlListBox) {
+    if (code == plat::LBN_DBLCLK) SetDialogCommandCell(hwnd, EditCurrentPartId);
+    return 0;
+  }
+  if (from && plat::GetControlKind(from) == plat::CtlEdit) {
+    if (code == plat::EN_CHANGE) SetDialogCommandCell(hwnd, CommentsChangedCode);
+    return 0;
+  }
   if (code == plat::BN_CLICKED) SetDialogCommandCell(hwnd, static_cast<int>(id));
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "core/record.h"
 #include "core/tax.h"
 #include "documents/catalogue.h"
+#include "documents/parthistory.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "ui/dialogs.h"
@@ -159,6 +160,7 @@ void EditPart(std::string& record, int mode) {
     } else {
       plat::AddControl(dlg, plat::CtlButton, EditId, "&Edit", 12, rowY, ButtonWidth, ButtonHeight);
     }
+    plat::AddControl(dlg, plat::CtlButton, PartHistoryId, "Part &History", 12, bottomY, ButtonWidth, ButtonHeight);
   }
   if (mode != -1)
     plat::AddControl(dlg, plat::CtlDefButton, 1, "OK", 240 - 2 * ButtonPitch, bottomY, ButtonWidth, ButtonHeight);
@@ -193,6 +195,11 @@ void EditPart(std::string& record, int mode) {
     }
     if (cmd == DeletePartId) {
       if (DeleteWhenConfirmed("Delete this Part?", dlg, owner, opened, record)) return;
+      continue;
+    }
+    if (cmd == PartHistoryId) {
+      ShowPartHistory(opened);
+      plat::SetFocus(plat::GetDlgItem(dlg, 2));
       continue;
     }
     if (cmd == 2) {
@@ -269,6 +276,8 @@ void EditServiceItem(std::string& record, int mode) {
   if (existing && mode == 0)
     plat::AddControl(dlg, plat::CtlButton, ServiceDeleteId, "Delete Part", 12, height - 2 * ButtonHeight - 15,
                      ButtonWidth, ButtonHeight);
+  if (existing)
+    plat::AddControl(dlg, plat::CtlButton, ServiceHistoryId, "Part &History", 12, bottomY, ButtonWidth, ButtonHeight);
   plat::AddControl(dlg, plat::CtlDefButton, 1, "OK", 240 - 2 * ButtonPitch, bottomY, ButtonWidth, ButtonHeight);
   plat::AddControl(dlg, plat::CtlButton, 2, "Cancel", 240 - ButtonPitch, bottomY, ButtonWidth, ButtonHeight);
   plat::ShowDialog(dlg);
@@ -277,6 +286,11 @@ void EditServiceItem(std::string& record, int mode) {
   for (;;) {
     int cmd = 0;
     WaitDialogCommand(dlg, cmd);
+    if (cmd == ServiceHistoryId) {
+      ShowPartHistory(opened);
+      plat::SetFocus(plat::GetDlgItem(dlg, 2));
+      continue;
+    }
     if (cmd == ServiceDeleteId) {
       // Callers take the empty record for nothing to insert or update, as after the part dialog.
       if (DeleteWhenConfirmed("Delete this " + name + "?", dlg, owner, opened, record)) return;

@@ -3,12 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/datafile.h"
 #include "core/message.h"
 #include "core/record.h"
 #include "core/rewrite.h"
 #include "documents/catalogue.h"
+#include "documents/restocking.h"
 #include "platform/text.h"
 #include "ui/entrydialog.h"
 
@@ -118,7 +120,9 @@ int WriteInventoryLevels(const std::string& item, const std::string& levels) {
   return r == RewriteDone ? StockWritten : StockNotWritten;
 }
 
-int UpdateStockFromDocument(const DocumentLines& newItems, const DocumentLines& oldItems, const std::string& kind) {
+int MoveStock(const DocumentLines& newItems, const DocumentLines& oldItems, const std::string& kind,
+              std::string* restockingFilter) {
+  if (restockingFilter) restockingFilter->clear();
   // Quotes never move stock, whoever asks (deleting a quote passes its lines like a work order).
   if ((newItems.empty() && oldItems.empty()) || kind == "u") return StockWritten;
   const double sign = kind == "q" ? -1 : 1;
@@ -132,12 +136,18 @@ int UpdateStockFromDocument(const DocumentLines& newItems, const DocumentLines& 
   for (const std::string& item : oldItems)
     moves[FoldKey(GetField(item, LineCode))].push_back(
         {FoldKey(GetField(item, LineKind)), sign * GetFieldValue(item, LineQuantity)});
-  for (const std::string& item : newItems)
+  // The notice names the new items by their exact keys.
+  std::unordered_set<std::string> sold;
+  for (const std::string& item : newItems) {
     moves[FoldKey(GetField(item, LineCode))].push_back(
         {FoldKey(GetField(item, LineKind)), -sign * GetFieldValue(item, LineQuantity)});
+    if (!item.empty()) sold.insert(GetField(item, LineKind) + FieldSeparator + GetField(item, LineCode));
+  }
 
+  bool atMinimum = false;
   int r = RewriteRecordFile(CatalogueFileName, true, [&](int in, int out) {
     bool moved = false;
+    atMinimum = false;
     std::string read;
     while (DataFileHasMore(in)) {
       ReadRecord(in, read);
@@ -162,6 +172,9 @@ int UpdateStockFromDocument(const DocumentLines& newItems, const DocumentLines& 
         q += m.change;
         matched = true;
       }
+      if (q <= GetFieldValue(stock, StockMinimum) &&
+          sold.count(GetField(read, ItemKind) + FieldSeparator + GetField(read, ItemCode)))
+        atMinimum = true;
       if (!matched) {
         WriteRecord(out, read);
         continue;
@@ -172,5 +185,16 @@ int UpdateStockFromDocument(const DocumentLines& newItems, const DocumentLines& 
     }
     return moved;
   });
-  return r == RewriteDone || r == RewriteAbandoned ? StockWritten : StockNotWritten;
+  bool done = r == RewriteDone || r == RewriteAbandoned;
+  if (done && atMinimum && restockingFilter) *restockingFilter = RestockingFilterOf(newItems);
+  return done ? StockWritten : StockNotWritten;
+}
+
+int UpdateStockFromDocument(const DocumentLines& newItems, const DocumentLines& oldItems, const std::string& kind) {
+  std::string filter;
+  int r = MoveStock(newItems, oldItems, kind, &filter);
+  // The notice lists the items just sold that are now at or below their minimum; the movement
+  // has seen whether there is any, so most movements read the catalogue only once.
+  if (!filter.empty()) ShowRestocking(filter);
+  return r;
 }

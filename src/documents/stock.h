@@ -29,4 +29,10 @@ int WriteInventoryLevels(const std::string& item, const std::string& levels);
 // ignored) get back what the old items held and give what the new items hold; kind "q" (tax
 // adjustment, cash return) the other way round; quotes ("u") move nothing. Nothing happens when
 // both lists are empty or "Parts.wsd" is missing.
+// After the movement the restocking notice lists those of the new items (by their exact keys)
+// that are now at or below their minimum; it shows nothing when there are none.
 int UpdateStockFromDocument(const DocumentLines& newItems, const DocumentLines& oldItems, const std::string& kind);
+// The movement alone. restockingFilter (optional) receives the notice's filter of the new items
+// when one of them is now at or below its minimum, else "".
+int MoveStock(const DocumentLines& newItems, const DocumentLines& oldItems, const std::string& kind,
+              std::string* restockingFilter);

@@ -9,6 +9,8 @@
 #include "accounts/ledger_columns.h"
 #include "accounts/ledger_incomeexpenditure.h"
 #include "accounts/ledger_reconcile.h"
+#include "accounts/ledger_creditors.h"
+#include "accounts/ledger_creditorsowed.h"
 #include "accounts/ledger_transactions.h"
 #include "accounts/ledger_uncleared.h"
 #include "accounts/ledger_columnview.h"
@@ -29,7 +31,10 @@
 #include "documents/catalogue.h"
 #include "documents/docket_window.h"
 #include "documents/docmenu.h"
+#include "documents/inventory.h"
 #include "documents/kits.h"
+#include "documents/parthistory.h"
+#include "documents/restocking.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
@@ -99,6 +104,12 @@ const Binding kBindings[] = {
      }},
     {"LoadPartByCode", [](const Args&) { LoadPartByCode(); }},
     {"LoadPartByModel", [](const Args&) { LoadPartByModel(); }},
+    {"ShowPartHistoryByCode", [](const Args&) { ShowPartHistoryByCode(); }},
+    {"ShowPartHistoryByModel", [](const Args&) { ShowPartHistoryByModel(); }},
+    {"ShowPartHistoryForClient", [](const Args&) { ShowPartHistoryForClient(); }},
+    {"ShowPartHistoryForVehicle", [](const Args&) { ShowPartHistoryForVehicle(); }},
+    {"ShowInventory", [](const Args& a) { ShowInventory(Text(a, 0)); }},
+    {"ShowRestocking", [](const Args& a) { ShowRestocking(Text(a, 0)); }},
     {"EditTextEntry", [](const Args& a) {
        auto at = [&](size_t i) { return i < a.size() ? a[i] : std::string(); };
        EditTextEntry(at(0), at(1), at(2), at(3));
@@ -123,6 +134,8 @@ const Binding kBindings[] = {
     {"ShowOutstandingDebtors", [](const Args&) { ShowOutstandingDebtors(); }},
     {"PrintStatementForClient", [](const Args&) { PrintStatementForClient(); }},
     {"ReconcileBank", [](const Args&) { ReconcileBank(); }},
+    {"ProcessCreditor", [](const Args& a) { ProcessCreditor(Text(a, 0)); }},
+    {"ShowCreditorsOwed", [](const Args&) { ShowCreditorsOwed(); }},
     {"EditClient", [](const Args& a) {
        std::string file = a.empty() ? "" : a[0];
        EditClient(file, Number(a, 1));

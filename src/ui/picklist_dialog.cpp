@@ -122,6 +122,14 @@ int PickerFindRow(const std::vector<std::string>& rows, const std::string& colum
   return FindFoldedRow(FoldedFirstColumns(rows, columns), search, start);
 }
 
+std::vector<std::string> PickerFoldRows(const std::vector<std::string>& rows, const std::string& columns) {
+  return FoldedFirstColumns(rows, columns);
+}
+
+int PickerFindFoldedRow(const std::vector<std::string>& folded, const std::string& search, int start) {
+  return FindFoldedRow(folded, search, start);
+}
+
 void PickerSortByColumn(std::string& header, std::string& columns, std::vector<std::string>& rows, int k) {
   if (k <= 1) return;  // already in front: the order stays
   std::vector<std::string> parts;

@@ -47,6 +47,10 @@ PickerLayout ComputePickerLayout(const std::string& header, int itemCount, const
 // and contains the inner text. Returns the row or -1. An empty text gives row 0.
 int PickerFindRow(const std::vector<std::string>& rows, const std::string& columns, const std::string& search,
                   int start);
+// Its two halves, for a window that searches the same rows at every key: each row's first shown
+// column folded once, and the search over those.
+std::vector<std::string> PickerFoldRows(const std::vector<std::string>& rows, const std::string& columns);
+int PickerFindFoldedRow(const std::vector<std::string>& folded, const std::string& search, int start);
 
 // Sorting a sortable picker. rows carry the working key (a copy of the display part + 0x87).
 // Moves caption k (1-based), column item k and display field k of every row to the front, then

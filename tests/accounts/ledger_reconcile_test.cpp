@@ -27,36 +27,18 @@ const std::string kPayment = LedgerLine({"b20240612", "300.00", "", "1", "27.27"
 const std::string kOpen = LedgerLine({"b20240615", "40.00", "", "2", "x", "102"});
 const std::string kLate = LedgerLine({"d20240701", "60.00"});
 
-class ReconcileTest : public LedgerTest {
+class ReconcileTest : public LedgerWindowTest {
  protected:
   void SetUp() override {
-    LedgerTest::SetUp();
+    LedgerWindowTest::SetUp();
     Ledger({kCategories, kHeaderRecord, kOld, kDeposit, kPayment, kOpen, kLate});
   }
   void TearDown() override {
     plat::ClearFileFaultsForTest();
     SetPasswordHashCostForTest(0, 0);
-    LedgerTest::TearDown();
+    LedgerWindowTest::TearDown();
   }
-  std::vector<ut::DialogInfo> seen;
-  std::function<void()> see = [this] { seen.push_back(ut::DescribeDialog(plat::InnermostDialog())); };
-  void Snap(const std::string& title = kTitle) { At(&see, title); }
-  std::string Text(size_t k, int id) {
-    const ut::ControlInfo* c = k < seen.size() ? ut::FindControl(seen[k], id) : nullptr;
-    return c ? c->text : "<none>";
-  }
-  bool Enabled(size_t k, int id) {
-    const ut::ControlInfo* c = k < seen.size() ? ut::FindControl(seen[k], id) : nullptr;
-    return c && c->enabled;
-  }
-  std::vector<std::string> Rows(size_t k, int id = 102) {
-    const ut::ControlInfo* c = k < seen.size() ? ut::FindControl(seen[k], id) : nullptr;
-    return c ? c->items : std::vector<std::string>{};
-  }
-  int Selection(size_t k) {
-    const ut::ControlInfo* c = k < seen.size() ? ut::FindControl(seen[k], 102) : nullptr;
-    return c ? c->selection : -99;
-  }
+  void Snap(const std::string& title = kTitle) { LedgerWindowTest::Snap(title); }
   // Clears the listed row (0-based) with the Cleared button.
   static void ClearRow(int row) {
     ut::PickRow(102, row, kTitle);
@@ -72,16 +54,16 @@ class ReconcileTest : public LedgerTest {
 
 TEST_F(ReconcileTest, AStatementBalancesAndReconcilesWithReconciledEntriesShownOrHidden) {
   AcceptHeader();
-  Snap();                      // 0: as opened
-  ClearRow(0);                 // the deposit
-  ClearRow(1);                 // the payment of 300.00
-  Snap();                      // 1: balanced
-  ut::Click(118, kTitle);      // all entries, the reconciled one too
-  ut::Click(117, kTitle);      // the header again, unchanged: the totals are formed again
+  Snap();                  // 0: as opened
+  ClearRow(0);             // the deposit
+  ClearRow(1);             // the payment of 300.00
+  Snap();                  // 1: balanced
+  ut::Click(118, kTitle);  // all entries, the reconciled one too
+  ut::Click(117, kTitle);  // the header again, unchanged: the totals are formed again
   ut::Click(1, "Header");
-  Snap();                      // 2: still balanced
-  ut::Click(115, kTitle);      // Reconcile
-  Snap();                      // 3: the header has rolled
+  Snap();                  // 2: still balanced
+  ut::Click(115, kTitle);  // Reconcile
+  Snap();                  // 3: the header has rolled
   ut::Click(2, kTitle);
   ReconcileBank();
 
@@ -328,20 +310,15 @@ TEST_F(ReconcileTest, EditEntryKeepsTheDateAndASettledAmount) {
   ut::Click(2, kTitle);
   ReconcileBank();
   ASSERT_EQ(seen.size(), 4u);
-  auto editable = [&](size_t k, const std::string& caption) {
-    for (const ut::ControlInfo& c : seen[k].controls)
-      if (c.kind == "staticright" && c.text.rfind("&" + caption, 0) == 0) return true;
-    return false;
-  };
-  EXPECT_FALSE(editable(0, "Date"));
-  EXPECT_TRUE(editable(0, "Amount"));
+  EXPECT_FALSE(Editable(0, "Date"));
+  EXPECT_TRUE(Editable(0, "Amount"));
   EXPECT_EQ(Selection(1), 1);
   EXPECT_EQ(GetField(Rows(1)[1], 5), "-330.00");
   EXPECT_EQ(Text(1, 110), "410.00");
   EXPECT_FALSE(Enabled(2, 113));
   EXPECT_TRUE(Enabled(2, 116));
-  EXPECT_FALSE(editable(3, "Date"));
-  EXPECT_FALSE(editable(3, "Amount"));
+  EXPECT_FALSE(Editable(3, "Date"));
+  EXPECT_FALSE(Editable(3, "Amount"));
   EXPECT_EQ(Find('b', "330.00"), LedgerLine({"b20240612", "330.00", "", "1", "30.00", "101"}));
   EXPECT_EQ(Find('p', "15.00"), LedgerLine({"p20240613", "15.00", "", "9", "", "Cash", "20240630"}));
 }
@@ -437,8 +414,10 @@ TEST_F(ReconcileTest, AnEntryChangedAtAnotherWorkstationStopsTheReconcile) {
 
 TEST(ReconcileRows, SumsSkipReconciledEntriesAndMergingNeedsTwo) {
   std::vector<std::string> rows = {
-      LedgerLine({"/20240601", "7", "", "", "-5.00", "/R"}) + G + LedgerLine({"b20240601", "5.00", "", "1", "", "7", "20240531", "R"}),
-      LedgerLine({"/20240602", "", "", "", "9.00", "/20240630"}) + G + LedgerLine({"i20240602", "9.00", "", "", "", "", "20240630"}),
+      LedgerLine({"/20240601", "7", "", "", "-5.00", "/R"}) + G +
+          LedgerLine({"b20240601", "5.00", "", "1", "", "7", "20240531", "R"}),
+      LedgerLine({"/20240602", "", "", "", "9.00", "/20240630"}) + G +
+          LedgerLine({"i20240602", "9.00", "", "", "", "", "20240630"}),
       LedgerLine({"/20240603", "8", "", "", "-2.00", "/"}) + G + LedgerLine({"e20240603", "2.00", "", "", "", "8"}),
   };
   ReconcileTotals t = SumReconcileRows(rows, true);

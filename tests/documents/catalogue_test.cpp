@@ -259,7 +259,7 @@ TEST_F(CatalogueTest, EditPartShowsTheStoredPriceWithTaxAndRevealsNotesOnEdit) {
   // An exempt part still shows the price with tax.
   EXPECT_EQ(before.inclusive, "44.00");
   EXPECT_FALSE(before.notesVisible);
-  EXPECT_EQ(before.buttons, (std::vector<int>{122, 123, 1, 2}));
+  EXPECT_EQ(before.buttons, (std::vector<int>{122, 123, 121, 1, 2}));
   EXPECT_TRUE(g_part.notesVisible);
   std::vector<std::string> parts = Parts();
   ASSERT_EQ(parts.size(), 1u);
@@ -352,12 +352,12 @@ TEST_F(CatalogueTest, GlobalModelDeleteAndViewOnly) {
   EXPECT_TRUE(Parts().empty());
   EXPECT_EQ(messages.back().text, "Delete this Part?");
 
-  // View only: no OK, no Delete.
+  // View only: no OK, no Delete; Part History stays.
   record = "p" + S + "V1" + S + "View";
   At(&g_seePart);
   ut::Click(2);
   EditPart(record, -1);
-  EXPECT_EQ(g_part.buttons, (std::vector<int>{123, 2}));
+  EXPECT_EQ(g_part.buttons, (std::vector<int>{123, 121, 2}));
 }
 
 TEST_F(CatalogueTest, ServiceItems) {

@@ -86,7 +86,11 @@ TEST_F(StockTest, MovementByKindOfDocument) {
     SCOPED_TRACE(c.name);
     WriteRecords("Parts.wsd", {"p" + S + "P1" + S + "Stocked" + G + "10" + S + "2" + S + "20",
                                "p" + S + "U1" + S + "Unstocked", "COROLLA" + S + "P1" + S + "Model part" + G + "1.50"});
+    // Sold below its minimum: the restocking notice follows the movement.
+    bool notice = std::string(c.name) == "fractional below zero" || std::string(c.name) == "another model's part";
+    if (notice) ut::Click(2, "Restocking");
     EXPECT_EQ(UpdateStockFromDocument(c.newItems, c.oldItems, c.kind), StockWritten);
+    EXPECT_EQ(ut::PendingActions(), 0);
     EXPECT_EQ(StockOf("P1"), c.expected);
     std::vector<std::string> parts = ReadRecords("Parts.wsd");
     ASSERT_EQ(parts.size(), 3u);

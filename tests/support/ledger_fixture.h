@@ -2,6 +2,7 @@
 // metrics, the tax labels and rate, the driving interface, and helpers that write and read
 // "Ledger.wsd" and answer the list pickers.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,39 @@ class LedgerTest : public UiTest {
     std::vector<std::string> out;
     for (const CapturedMessage& m : messages) out.push_back(m.text);
     return out;
+  }
+};
+
+// The ledger's list windows, read at points of a script: each snapshot keeps the innermost
+// dialog as it was then, and the helpers read a control of snapshot k.
+class LedgerWindowTest : public LedgerTest {
+ protected:
+  std::vector<plat::uitest::DialogInfo> seen;
+  std::function<void()> see = [this] { seen.push_back(plat::uitest::DescribeDialog(plat::InnermostDialog())); };
+  void Snap(const std::string& title) { At(&see, title); }
+  const plat::uitest::ControlInfo* Control(size_t k, int id) {
+    return k < seen.size() ? plat::uitest::FindControl(seen[k], id) : nullptr;
+  }
+  std::string Text(size_t k, int id) {
+    const plat::uitest::ControlInfo* c = Control(k, id);
+    return c ? c->text : "<none>";
+  }
+  bool Enabled(size_t k, int id) {
+    const plat::uitest::ControlInfo* c = Control(k, id);
+    return c && c->enabled;
+  }
+  std::vector<std::string> Rows(size_t k, int id = 102) {
+    const plat::uitest::ControlInfo* c = Control(k, id);
+    return c ? c->items : std::vector<std::string>{};
+  }
+  int Selection(size_t k, int id = 102) {
+    const plat::uitest::ControlInfo* c = Control(k, id);
+    return c ? c->selection : -99;
+  }
+  // An editable field's caption keeps its Alt letter; a read-only one shows it without "&".
+  bool Editable(size_t k, const std::string& caption) {
+    for (const plat::uitest::ControlInfo& c : seen[k].controls)
+      if (c.kind == "staticright" && c.text.rfind("&" + caption, 0) == 0) return true;
+    return false;
   }
 };

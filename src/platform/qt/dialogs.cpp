@@ -137,6 +137,16 @@ class ClickLabel : public QLabel {
   }
 };
 
+// A Windows radio button takes a click anywhere in its rectangle; Qt's only on its mark and
+// caption, which misses the room a short caption leaves.
+class WholeRectRadio : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 void NotifyDialog(Hwnd control, unsigned code) {
   WinRec* r = Rec(control);
   if (!r || !r->dialog) return;
@@ -429,7 +439,7 @@ Hwnd AddControl(Hwnd dlg, ControlKind kind, int id, const std::string& text, int
       widget = new QGroupBox(qt, dw);
       break;
     case CtlRadio: {
-      auto* b = new QRadioButton(qt, dw);
+      auto* b = new WholeRectRadio(qt, dw);
       b->setAutoExclusive(false);
       if (!dw->radioGroup || (style & CsGroup) || !(Rec(dw->lastControl) && Rec(dw->lastControl)->kind == CtlRadio)) {
         dw->radioGroup = new QButtonGroup(dw);
