@@ -279,6 +279,9 @@ BV_INLINE void TransformVectors(const unsigned char* from, unsigned char* to, co
 BV_CLONES void ScrambleInPlace(unsigned char* p, const unsigned char* off, size_t n) {
   TransformVectors<true, false>(p, p, off, n);
 }
+BV_CLONES void ScrambleApart(const unsigned char* from, unsigned char* to, const unsigned char* off, size_t n) {
+  TransformVectors<true, true>(from, to, off, n);
+}
 BV_CLONES void UnscrambleInPlace(unsigned char* p, const unsigned char* off, size_t n) {
   TransformVectors<false, false>(p, p, off, n);
 }
@@ -408,6 +411,12 @@ void Transform(std::string& s) {
 
 void ScrambleRecordInPlace(std::string& record) { Transform<true>(record); }
 void UnscrambleRecordInPlace(std::string& line) { Transform<false>(line); }
+
+void ScrambleRecordInto(const char* record, size_t size, char* line) {
+  if (size > 0)
+    ScrambleApart(reinterpret_cast<const unsigned char*>(record), reinterpret_cast<unsigned char*>(line), Offsets(size),
+                  size);
+}
 
 std::string UnscrambledPrefix(const std::string& line, size_t n) {
   if (n > line.size()) n = line.size();
