@@ -1,7 +1,7 @@
 // Writes a data directory of N clients of a made-up workshop through the program's own record
 // writers, from a fixed seed, so that two runs give the same data:
 //   gen_data <dir> <N> [catalogue items, 20000] [ledger entries, 0] [fleet invoices, 0] [bookings, 0]
-//            [dockets a day, 0]
+//            [dockets a day, 0] [purchase orders, 0]
 // Each client has 1 to 3 vehicles (some with service notes and reminders), invoices with
 // parts and labour lines, payments (most banked), and now and then a work order, a quote, a
 // tax adjustment, an opening account, a discount and notes. The ledger gets the opening
@@ -11,7 +11,9 @@
 // ledger entries, one docket for every ten of them over all the years. With fleet invoices
 // D, the last client is a fleet account that also holds D invoices of 20 lines each. With
 // bookings B, "Booking.wsd" holds B bookings over the 300 days before today and the 100 after
-// it, some day marks and a months-to-keep entry of 12.
+// it, some day marks and a months-to-keep entry of 12. With purchase orders O, "Orders.wsd" holds
+// 500 suppliers and O purchase orders (open, complete and now and then deleted) of one to five
+// lines each, for work orders, clients and stock.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +37,8 @@
 #include "documents/catalogue.h"
 #include "documents/docrecords.h"
 #include "documents/dockets.h"
+#include "documents/purchaseorders.h"
+#include "documents/suppliers.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -562,13 +566,73 @@ void WriteBookings(int bookings) {
   CloseDataFile(out);
 }
 
+// 500 suppliers and the purchase orders, newest first as the file keeps them.
+void WritePurchaseOrders(int orders, int clients) {
+  if (orders <= 0) return;
+  int out = OpenDataFileForWrite(OrdersFileName);
+  if (out == 0) return;
+  const int suppliers = 500;
+  const char* trades[] = {"Auto Parts", "Spares", "Motor Factors", "Brake Supplies", "Tyres", "Batteries",
+                          "Radiators", "Exhausts", "Auto Electrical", "Towing"};
+  for (int id = 1; id <= suppliers; ++id) {
+    const Place& p = OneOf(Places);
+    FieldArray f = Array(20);
+    f[1] = std::string(OneOf(Surnames)) + " " + OneOf(trades);
+    f[2] = Chance(50) ? OneOf(FirstNames) : "";
+    f[4] = Chance(30) ? std::to_string(1 + Pick(40)) : "";
+    f[5] = std::to_string(1 + Pick(300)) + " " + OneOf(Streets);
+    f[6] = p.suburb;
+    f[7] = p.state;
+    f[8] = p.postcode;
+    f[9] = "03 9" + std::to_string(100 + Pick(900)) + " " + std::to_string(1000 + Pick(9000));
+    if (Chance(60)) f[13] = "sales" + std::to_string(id) + "@example.com";
+    std::string body = JoinRecord(f);
+    WriteRecord(out, "n" + std::to_string(id) + FieldSeparator + body);
+  }
+  for (int i = orders; i >= 1; --i) {
+    long long number = FirstPurchaseOrderNumber - 1 + i;
+    std::string date = DateFromDays(static_cast<int>(static_cast<long long>(SpanDays) * i / orders));
+    int lines = 1 + Pick(5);
+    bool recent = i > orders - orders / 20;
+    std::string record;
+    bool open = false;
+    for (int k = 0; k < lines; ++k) {
+      const Item& part = OneOf(Parts);
+      int r = Pick(10);
+      int client = FirstClientNumber + Pick(clients > 0 ? clients : 1);
+      std::string reference = r < 4 ? std::to_string(900001 + Pick(5000)) : r < 6 ? "Client" : "Stock";
+      bool stock = reference == "Stock";
+      std::string mark = recent && Chance(50) ? "" : Chance(5) ? "C" : "R";
+      if (mark.empty()) open = true;
+      double qty = 1 + Pick(4);
+      FieldArray f = Array(10);
+      f[1] = reference;
+      f[2] = stock ? "" : std::to_string(client) + ClientFileExtension;
+      f[3] = stock ? "" : std::string(OneOf(FirstNames)) + " " + OneOf(Surnames);
+      f[4] = "p";
+      f[5] = part.code;
+      f[6] = part.description;
+      f[7] = std::to_string(static_cast<int>(qty));
+      f[8] = "ea";
+      f[9] = FormatMoney(qty * part.price * 0.6);
+      f[10] = mark;
+      record += SegmentSeparator + JoinRecord(f);
+    }
+    char kind = Chance(3) ? DeletedOrderKind : open ? OpenOrderKind : CompleteOrderKind;
+    std::string notes = Chance(30) ? std::string("Deliver to the workshop") + FieldSeparator + "Ring on arrival" : "";
+    WriteRecord(out, std::string(1, kind) + date + FieldSeparator + std::to_string(number) + FieldSeparator +
+                         std::to_string(1 + Pick(suppliers)) + SegmentSeparator + notes + record);
+  }
+  CloseDataFile(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 8) {
+  if (argc < 3 || argc > 9) {
     std::fprintf(stderr,
                  "usage: gen_data <dir> <N> [catalogue items, 20000] [ledger entries, 0] [fleet invoices, 0] "
-                 "[bookings, 0] [dockets a day, 0]\n");
+                 "[bookings, 0] [dockets a day, 0] [purchase orders, 0]\n");
     return 2;
   }
   std::string dir = argv[1];
@@ -578,6 +642,7 @@ int main(int argc, char** argv) {
   int fleet = argc >= 6 ? std::atoi(argv[5]) : 0;
   int bookings = argc >= 7 ? std::atoi(argv[6]) : 0;
   int docketsADay = argc >= 8 ? std::atoi(argv[7]) : 0;
+  int purchaseOrders = argc >= 9 ? std::atoi(argv[8]) : 0;
   if (n < 0 || (!plat::DirectoryExists(dir) && !plat::MakeDirectory(dir)) || !plat::SetCurrentDirectory(dir)) {
     std::fprintf(stderr, "gen_data: cannot use %s\n", dir.c_str());
     return 1;
@@ -602,6 +667,7 @@ int main(int argc, char** argv) {
   WriteTextsAndKits(itemKeys);
   WriteFastText();
   WriteBookings(bookings);
+  WritePurchaseOrders(purchaseOrders, n);
   RebuildIndexes();
   plat::DeleteFile(TempFileName);
   std::printf("%d clients, %d vehicles, %d invoices, %d deposits in %s\n", n, c.vehicle - 1000, c.invoice - 100000,

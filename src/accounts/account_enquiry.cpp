@@ -7,7 +7,6 @@
 #include "accounts/statements.h"
 #include "clients/accountfigures.h"
 #include "clients/clientfile.h"
-#include "clients/clienthooks.h"
 #include "clients/envelopes.h"
 #include "core/dates.h"
 #include "core/message.h"
@@ -15,6 +14,7 @@
 #include "core/settings.h"
 #include "core/tax.h"
 #include "documents/doceditor.h"
+#include "documents/docprint.h"
 #include "platform/dialog.h"
 #include "print/printengine.h"
 #include "ui/daterange.h"
@@ -316,11 +316,7 @@ void ShowAccountEnquiry(const std::string& clientFileIn) {
           numbers += (numbers.empty() ? "" : S) + GetField(RowBody(r), 2);
         }
         if (numbers.empty()) break;
-        if (!ClientHooks().printInvoices) {
-          FeatureNotAvailableYet();
-          break;
-        }
-        if (ClientHooks().printInvoices(files, numbers) == 0) AskEnvelope(clientFile);
+        if (PrintInvoices(files, numbers) == 0) AskEnvelope(clientFile);
         break;
       }
       case PrintReceiptsButton: {

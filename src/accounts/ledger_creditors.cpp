@@ -169,7 +169,7 @@ bool CreditorWindow::FindRef() {
     if (at.size() == 1) {
       plat::ListSetCurSel(list, at[0]);
     } else {
-      int chosen = PickFromList("", kHeader, matches, kColumns, PickerPlain, 0);
+      int chosen = PickFromList(ProductName, kHeader, matches, kColumns, PickerPlain, 0);
       if (chosen > 0 && chosen < static_cast<int>(matches.size())) {
         SelectListRowScrolled(list, at[static_cast<size_t>(chosen - 1)]);
       } else {

@@ -223,7 +223,9 @@ void ShowCreditorsOwed() {
     WaitDialogCommand(dlg, cmd);
     if (!plat::IsWindow(dlg) || cmd == 2) break;
     at = selected();
-    if ((cmd == ProcessColumnButton || cmd == ListDoubleClick) && at >= 0) {
+    // A deleted column keeps what is owed to it but has no name to open it by.
+    if ((cmd == ProcessColumnButton || cmd == ListDoubleClick) && at >= 0 &&
+        !GetField(rows[static_cast<size_t>(at)], 1).empty()) {
       ProcessCreditor(GetField(rows[static_cast<size_t>(at)], 1));
       plat::SetFocus(list);
     } else if (cmd == ShowCategoriesButton && at >= 0 && PartCount(rows[static_cast<size_t>(at)]) > 1) {

@@ -86,6 +86,9 @@ std::string ColumnHeading() {
 }
 
 bool WritePrintRecords(const std::vector<std::string>& records, const std::string& printFile) {
+  // Made first: a name that exists is opened at once, where a missing one has the whole
+  // directory (a file per client) searched for another spelling of it.
+  plat::ReserveExclusive(printFile);
   int f = OpenDataFileForWrite(printFile);
   if (f == 0) return false;
   for (const std::string& r : records) WritePrintLine(f, r);

@@ -14,6 +14,7 @@
 #include "core/record.h"
 #include "core/settings.h"
 #include "core/version.h"
+#include "platform/thread.h"
 #include "platform/dialog.h"
 #include "platform/print.h"
 #include "print/printengine.h"
@@ -199,7 +200,8 @@ int PrintEnvelopes(const std::string& list) {
   if (files.empty()) return 0;
   std::string setup = ReadSetting("/lbl");
   if (setup.empty()) {
-    EnvelopeSetup();
+    // A dialog: on the interface thread, also when the statement worker prints envelopes.
+    plat::RunOnUiThread([] { EnvelopeSetup(); });
     setup = ReadSetting("/lbl");
     if (setup.empty()) return 0;
   }

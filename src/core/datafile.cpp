@@ -132,6 +132,19 @@ int OpenWithWait(Open open, int* fd) {
   }
 }
 
+// An exclusive open with the wait. A writer waiting for readers claims its turn, so readers that
+// keep coming cannot keep it out.
+int OpenAsWriter(const std::string& name, int (*open)(const std::string&, int*), int* fd) {
+  plat::WriterTurn turn(name);
+  return OpenWithWait(
+      [&](int* f) {
+        int o = open(name, f);
+        if (o == plat::OpenRefused) turn.Claim();
+        return o;
+      },
+      fd);
+}
+
 }  // namespace
 
 // Seconds since midnight to the hundredth (the thousandth dropped), the shortest text, no point.
@@ -318,15 +331,7 @@ int OpenDataFileForWrite(const std::string& name) {
   if (CountsAsData(name)) g_dataChanged.store(true);
   if (name.empty()) return 0;
   int fd = -1;
-  // A writer waiting for readers claims its turn, so readers that keep coming cannot keep it out.
-  plat::WriterTurn turn(name);
-  int r = OpenWithWait(
-      [&](int* f) {
-        int o = plat::OpenExclusiveWrite(name, f);
-        if (o == plat::OpenRefused) turn.Claim();
-        return o;
-      },
-      &fd);
+  int r = OpenAsWriter(name, plat::OpenExclusiveWrite, &fd);
   if (r != plat::OpenOk) {
     OpenFailedMessage(name);
     return 0;
@@ -350,14 +355,7 @@ int AppendRecordDrawnFromFile(const std::string& name, const std::function<void(
                               const std::function<std::string()>& make) {
   if (name.empty()) return AppendRefused;
   int fd = -1;
-  plat::WriterTurn turn(name);
-  int r = OpenWithWait(
-      [&](int* f) {
-        int o = plat::OpenExclusiveAppend(name, f);
-        if (o == plat::OpenRefused) turn.Claim();
-        return o;
-      },
-      &fd);
+  int r = OpenAsWriter(name, plat::OpenExclusiveAppend, &fd);
   if (r != plat::OpenOk) {
     LogWhy("Append refused for", name);
     return AppendRefused;

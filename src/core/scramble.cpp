@@ -270,7 +270,9 @@ BV_INLINE void TransformVectors(const unsigned char* from, unsigned char* to, co
   if (Apart && AnySet(ControlBytes(lowest))) TransformEachByte<Add>(from, to, off, n);
 }
 
-#if defined(__x86_64__)
+// The clones are chosen by a resolver that runs before a sanitizer's runtime is up: a
+// ThreadSanitizer build (tools/statement_race_tsan.sh) takes the default code.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define BV_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define BV_CLONES

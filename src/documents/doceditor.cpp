@@ -1,5 +1,8 @@
 #include "documents/doceditor.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "clients/clienteditor.h"
 #include "clients/clientfile.h"
 #include "clients/vehicleeditor.h"
@@ -11,7 +14,6 @@
 #include "documents/docdialogs.h"
 #include "documents/doceditor_state.h"
 #include "documents/docstore.h"
-#include "documents/stock.h"
 #include "documents/textentries.h"
 #include "platform/dialog.h"
 #include "platform/text.h"
@@ -19,15 +21,6 @@
 #include "ui/listrows.h"
 #include "ui/metrics.h"
 #include "ui/richeditor.h"
-
-namespace {
-
-enum MessageAnswer { AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
-
-constexpr const char* LineColumns = ",155,220,40R,25R,25R,,50R";
-
-// Whether Ctrl was held when the list's selection changed: the loop handles the change later.
-bool g_ctrlAtSelection = false;
 
 std::string NumberCaption(char kind) {
   if (kind == WorkOrderKind) return "Job #";
@@ -47,12 +40,6 @@ std::string FittedDescription(const std::string& description) {
   return d;
 }
 
-void AddValue(plat::Hwnd dlg, int captionId, const std::string& caption, int valueId, const std::string& value, int x,
-              int valueX, int width, int y) {
-  plat::AddControl(dlg, plat::CtlStatic, captionId, caption, x, y, 50, DialogLineHeight);
-  plat::AddControl(dlg, plat::CtlStatic, valueId, ":  " + value, valueX, y, width, DialogLineHeight);
-}
-
 void TakeHeaderValues(DocumentEditor& e) {
   const std::string& h = *e.header;
   std::string kindDate = GetField(h, DocKindDate);
@@ -67,10 +54,25 @@ void TakeHeaderValues(DocumentEditor& e) {
   e.discountAmount = LeadingValue(e.headerValues[HeaderDiscountAmount]);
 }
 
+namespace {
+
+constexpr const char* LineColumns = ",155,220,40R,25R,25R,,50R";
+
+// Whether Ctrl was held when the list's selection changed: the loop handles the change later.
+bool g_ctrlAtSelection = false;
+
+void AddValue(plat::Hwnd dlg, int captionId, const std::string& caption, int valueId, const std::string& value, int x,
+              int valueX, int width, int y) {
+  plat::AddControl(dlg, plat::CtlStatic, captionId, caption, x, y, 50, DialogLineHeight);
+  plat::AddControl(dlg, plat::CtlStatic, valueId, ":  " + value, valueX, y, width, DialogLineHeight);
+}
+
 void BuildWindow(DocumentEditor& e) {
   const bool tall = ReadSetting("/scr") == "x";
   const int t = tall ? 1 : 0;
   const int width = e.readOnly ? 445 : 525, height = tall ? 450 : 345;
+  e.tall = tall;
+  e.height = height;
   e.dlg = plat::CreateDialog(e.kindName, width, height, DocumentEditorDialogProc, plat::GetActiveWindow());
   SetListColumns(e.dlg, LineColumns);
   plat::Hwnd d = e.dlg;
@@ -138,6 +140,10 @@ void BuildWindow(DocumentEditor& e) {
     plat::Hwnd save = plat::AddControl(d, plat::CtlButton, SaveId, "Sa&ve", 70, rowY, narrow, ButtonHeight);
     if (e.readOnly) plat::ShowWindow(save, false);
   }
+  // Unlock has no button to see or tab to: only its Alt+E reaches it.
+  if ((e.kind == InvoiceKind && e.mode == EditorEdit) ||
+      (e.kind == TaxAdjustmentKind && e.mode == EditorLockedAdjustment))
+    plat::AddControl(d, plat::CtlButton, UnlockId, "&E", 70, rowY, 0, 0, plat::CsNoTabStop);
   if ((e.kind == WorkOrderKind && e.mode != EditorFromPurchaseOrder) || e.kind == QuoteKind)
     plat::AddControl(d, plat::CtlButton, FinaliseId, e.kind == QuoteKind ? "Convert Q&uote" : "&Finalise", 130, rowY,
                      narrow, ButtonHeight);
@@ -146,12 +152,12 @@ void BuildWindow(DocumentEditor& e) {
   if (e.kind == WorkOrderKind || e.kind == QuoteKind)
     plat::AddControl(d, plat::CtlButton, DeleteDocumentId,
                      e.kind == QuoteKind ? "Delete Quote" : "Delete Work Order", 445, rowY, ButtonWidth, ButtonHeight);
-  if (withRego && !e.readOnly) plat::AddControl(d, plat::CtlButton, NotesId, "Notes", 260, rowY, narrow, ButtonHeight);
+  if (withRego) {
+    plat::Hwnd notes = plat::AddControl(d, plat::CtlButton, NotesId, "Notes", 260, rowY, narrow, ButtonHeight);
+    if (e.readOnly) plat::ShowWindow(notes, false);
+  }
   if (withRego) plat::AddControl(d, plat::CtlButton, HistoryId, "Histor&y", 320, rowY, narrow, ButtonHeight);
   plat::AddControl(d, plat::CtlButton, QuitId, "&Quit", 380, rowY, narrow, ButtonHeight);
-  // Print, Save, Finalise, Orders, Delete, Notes and History are not built yet.
-  for (int id : {PrintId, SaveId, FinaliseId, OrdersId, DeleteDocumentId, NotesId, HistoryId})
-    if (plat::Hwnd b = plat::GetDlgItem(d, id)) plat::EnableWindow(b, false);
 
   if (e.readOnly)
     for (plat::Hwnd c : plat::DialogControls(d)) {
@@ -180,6 +186,7 @@ void ApplyEnablingRules(DocumentEditor& e) {
   enable(EditCurrentPartId, real);
   enable(EditLibraryPartId, real);
   enable(DeletePartId, real);
+  enable(SaveId, e.unsaved);
 }
 
 void EditHeader(DocumentEditor& e) {
@@ -209,30 +216,41 @@ void EditHeader(DocumentEditor& e) {
   e.unsaved = true;
 }
 
-// Quit: true when the editor closes.
-bool QuitEditor(DocumentEditor& e) {
-  if (e.unsaved && !e.readOnly) {
-    std::string question = "Save " + std::string(e.mode == EditorNewDocument ? "" : "changes to ") + e.kindName + "?";
-    int answer = ShowMessage(question, "ync", "");
-    if (answer == AnswerCancel) return false;
-    if (answer == AnswerYes) {
-      if (SaveDocument(e.clientFile, *e.header, *e.notes, *e.lines, SaveWrite) != DocumentSaved) return false;
-      e.saved = true;
-    }
+// The editors of this process, the innermost last.
+std::vector<DocumentEditor*> g_openEditors;
+
+// Holds the editor in the list of open editors for as long as it runs. When it ends while an
+// outer editor holds the same document, that editor's in-use mark is put back (the inner one's
+// Quit removed every entry of the number).
+class OpenEditorEntry {
+ public:
+  explicit OpenEditorEntry(DocumentEditor* e) : e_(e) { g_openEditors.push_back(e); }
+  ~OpenEditorEntry() {
+    g_openEditors.erase(std::remove(g_openEditors.begin(), g_openEditors.end(), e_), g_openEditors.end());
+    if (DocumentHeldByEditor(e_->clientFile, e_->number)) AddNetworkLock(e_->number);
   }
-  plat::KillTimer(e.dlg, BlinkTimerId);
-  plat::DestroyWindow(e.dlg);
-  ForgetListColumns(e.dlg);
-  RemoveNetworkLock(e.number);
-  if (e.saved && e.kind != QuoteKind && !e.readOnly) {
-    DocumentLines stored(1);
-    if (LoadDocumentLines(e.clientFile, GetField(*e.header, DocNumber), stored) == 0)
-      UpdateStockFromDocument(stored, e.linesAtOpening, std::string(1, e.kind));
-  }
-  return true;
-}
+  OpenEditorEntry(const OpenEditorEntry&) = delete;
+  OpenEditorEntry& operator=(const OpenEditorEntry&) = delete;
+
+ private:
+  DocumentEditor* e_;
+};
 
 }  // namespace
+
+bool DocumentHeldByEditor(const std::string& clientFile, const std::string& number) {
+  for (const DocumentEditor* e : g_openEditors)
+    if (e->clientFile == clientFile && e->number == number) return true;
+  return false;
+}
+
+void NoteLineAddedToHeldDocument(const std::string& clientFile, const std::string& number, const std::string& line) {
+  for (DocumentEditor* e : g_openEditors)
+    if (e->clientFile == clientFile && e->number == number && e->kind != QuoteKind) {
+      if (e->linesAtOpening.empty()) e->linesAtOpening.assign(1, "");
+      e->linesAtOpening.push_back(line);
+    }
+}
 
 std::intptr_t DocumentEditorDialogProc(plat::Hwnd hwnd, unsigned msg, plat::WParam wParam, plat::LParam lParam) {
   if (msg == plat::WM_DRAWITEM) return DrawListItem(*reinterpret_cast<const plat::DrawItemInfo*>(lParam));
@@ -310,8 +328,12 @@ void EditDocument(const std::string& clientFile, std::string& header, std::strin
   e.kind = kindDate.empty() ? WorkOrderKind : kindDate[0];
   e.kindName = DocumentKindName(e.kind);
   e.number = GetField(header, DocNumber);
-  if (CheckNetworkLock(e.kindName, e.number) != 0) return;
+  // A document that an outer editor of this process holds is only viewed: one editor changes it.
+  const bool heldHere = !e.number.empty() && DocumentHeldByEditor(clientFile, e.number);
+  if (heldHere) e.mode = mode = EditorViewOnly;
+  else if (CheckNetworkLock(e.kindName, e.number) != 0) return;
   AddNetworkLock(e.number);
+  OpenEditorEntry entry(&e);
 
   TakeHeaderValues(e);
   e.costParts = GetField(client, ClientCostParts) == "x";
@@ -322,6 +344,7 @@ void EditDocument(const std::string& clientFile, std::string& header, std::strin
   e.readOnly = e.kind == InvoiceKind || mode == EditorViewOnly || mode == EditorLockedAdjustment;
   e.unsaved = mode == EditorNewDocument;
   e.totalText = GetField(header, DocTotal);
+  e.totalAtOpening = e.totalText;
   e.taxText = GetField(header, DocTax);
   e.taxFreeText = GetField(header, DocTaxFreeTotal);
 
@@ -342,12 +365,6 @@ void EditDocument(const std::string& clientFile, std::string& header, std::strin
     if (cmd == 0) continue;
     if (!plat::IsWindow(e.dlg)) break;
     switch (cmd) {
-      case QuitId:
-        if (QuitEditor(e)) {
-          EndHandMadeModal(owner);
-          return;
-        }
-        break;
       case BlinkTimerId:
         ShowTotalsBar(e);
         break;
@@ -372,9 +389,15 @@ void EditDocument(const std::string& clientFile, std::string& header, std::strin
           EditVehicle(clientFile, rego, 1);
         }
         break;
-      default:
-        if (!e.readOnly || cmd < 120 || cmd > 147) RunLineCommand(e, cmd);
+      default: {
+        int done = RunDocumentCommand(e, cmd);
+        if (done == EditorClosed) {
+          EndHandMadeModal(owner);
+          return;
+        }
+        if (done == NotADocumentCommand && (!e.readOnly || cmd < 120 || cmd > 147)) RunLineCommand(e, cmd);
         break;
+      }
     }
     if (e.recompute) RecomputeTotals(e);
     ApplyEnablingRules(e);

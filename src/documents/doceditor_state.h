@@ -70,9 +70,22 @@ struct DocumentEditor {
   bool kitMade = false;
   int previousSelection = 1;  // 1-based
   std::string totalText, taxText, taxFreeText;
+  std::string totalAtOpening;  // header field 5 as loaded: Unlock compares the recomputed total with it
+  bool finalised = false;      // a finalise since opening: the payment dialog follows Quit
+  bool tall = false;
+  int height = 0;  // the window's height (dialog units)
 
   plat::Hwnd dlg = 0, list = 0, comments = 0;
 };
+
+// The number caption for the kind ("Job #", "Quote", "Invoice").
+std::string NumberCaption(char kind);
+// The header's date as the Date label shows it.
+std::string ShownDate(const std::string& header);
+// The header values and the numeric discounts from the header.
+void TakeHeaderValues(DocumentEditor& e);
+// The heading's description fitted to its label.
+std::string FittedDescription(const std::string& description);
 
 // Real lines in the editor (element 0 of the array unused).
 inline int LineCount(const DocumentEditor& e) { return static_cast<int>(e.lines->size()) - 1; }
@@ -90,3 +103,11 @@ void RecomputeTotals(DocumentEditor& e);
 bool RunLineCommand(DocumentEditor& e, int command);
 // A Ctrl + click: the line previously selected moves before the row clicked.
 void MoveLineOnCtrlClick(DocumentEditor& e, int clickedRow, bool ctrlHeld);
+
+// The commands on the document as a whole (the bottom row and Alt+E) and Quit.
+enum DocumentCommandResult {
+  NotADocumentCommand = 0,
+  DocumentCommandDone = 1,
+  EditorClosed = 2  // Quit or Delete closed the window; the owner is still to be enabled
+};
+int RunDocumentCommand(DocumentEditor& e, int command);

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "core/datafile.h"
+#include "core/indexfiles.h"
 #include "core/layouts.h"
+#include "core/message.h"
+#include "core/rewrite.h"
 #include "core/record.h"
 #include "documents/doceditor.h"
 #include "documents/docstore.h"
@@ -67,4 +71,33 @@ void LoadTaxAdjustment() {
   std::string files, keys = NoAddButton;
   if (FindRecord("q", files, keys, "Load Tax Adjustment", 0, 0) != FinderOk || files.empty()) return;
   OpenDocumentInEditor(files, keys, EditorLockedAdjustment);
+}
+
+int DeleteDocumentRecord(const std::string& clientFile, char kind, const std::string& number) {
+  const std::string word = kind == QuoteKind ? "Quote" : "Work Order";
+  if (ShowMessage("Delete " + word + " " + number + "?", "yn", "") != DocumentDeleted) return DocumentKept;
+  int r = RewriteRecordFile(clientFile, true, [&](int in, int out) {
+    std::string line, record;
+    bool removed = false;
+    while (DataFileHasMore(in)) {
+      ReadTextLine(in, line);
+      if (line.empty()) continue;
+      // Only records of the kind are unscrambled to look at their number; the rest are copied
+      // as stored. Every copy of the document goes, duplicates included.
+      if (UnscrambledPrefix(line, 1) == std::string(1, kind)) {
+        UnscrambleRecordFrom(line.data(), line.size(), record);
+        if (GetField(record, DocNumber) == number) {
+          removed = true;
+          continue;
+        }
+      }
+      WriteTextLine(out, line);
+    }
+    return removed;
+  });
+  // A file that no longer holds the document has nothing to delete: it counts as deleted.
+  if (r != RewriteDone && r != RewriteAbandoned) return DocumentKept;
+  UpdateClientIndexes(clientFile);
+  ShowMessage(word + " deleted", "o", "");
+  return DocumentDeleted;
 }

@@ -19,3 +19,10 @@ void LoadWorkOrderOrQuote(int kind);
 void ViewInvoices();
 void NewTaxAdjustment();
 void LoadTaxAdjustment();
+
+enum DeleteDocumentAnswer { DocumentDeleted = 6, DocumentKept = 7 };
+// Delete Work Order / Quote: asks "Delete Work Order 900001?"; Yes removes every record of that
+// kind letter ("o" or "u") and number from the client file and refreshes its index lines.
+// DocumentDeleted when it was removed; DocumentKept after No, or when the client file could not
+// be rewritten (the data-file layer has told the user).
+int DeleteDocumentRecord(const std::string& clientFile, char kind, const std::string& number);

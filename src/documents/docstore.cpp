@@ -245,8 +245,12 @@ int FindDocumentKind(const std::string& clientFile, const std::string& number) {
   return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
 }
 
-int SaveDocument(const std::string& clientFile, std::string& header, const std::string& notes,
-                 const DocumentLines& lines, int mode) {
+namespace {
+
+// SaveDocument, and in the same rewrite the removal of the document (kind, number) it replaces
+// (replacedKind 0: none).
+int StoreDocument(const std::string& clientFile, std::string& header, const std::string& notes,
+                  const DocumentLines& lines, int mode, char replacedKind, const std::string& replacedNumber) {
   header = CleanHeader(header);
   char kind = header.empty() ? 0 : header[0];
   bool fromIndex = (kind == InvoiceKind || kind == TaxAdjustmentKind) && mode != SaveRemoveOnly;
@@ -299,6 +303,7 @@ int SaveDocument(const std::string& clientFile, std::string& header, const std::
     if (mode != SaveRemoveOnly) WriteRecord(out, DocumentRecordText(header, notes, lines));
     for (size_t i = 1; i < records.size(); ++i) {
       if (heads[i].Kind() == kind && heads[i].NumberIs(number)) continue;
+      if (replacedKind && heads[i].Kind() == replacedKind && heads[i].NumberIs(replacedNumber)) continue;
       WriteTextLine(out, records[i]);
     }
     return true;
@@ -314,4 +319,17 @@ int SaveDocument(const std::string& clientFile, std::string& header, const std::
   }
   UpdateClientIndexes(clientFile);
   return result;
+}
+
+}  // namespace
+
+int SaveDocument(const std::string& clientFile, std::string& header, const std::string& notes,
+                 const DocumentLines& lines, int mode) {
+  return StoreDocument(clientFile, header, notes, lines, mode, 0, "");
+}
+
+int SaveDocumentReplacing(const std::string& clientFile, std::string& header, const std::string& notes,
+                          const DocumentLines& lines, char replacedKind, const std::string& replacedNumber) {
+  if (replacedNumber.empty()) replacedKind = 0;
+  return StoreDocument(clientFile, header, notes, lines, SaveWrite, replacedKind, replacedNumber);
 }

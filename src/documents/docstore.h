@@ -39,6 +39,13 @@ enum SaveDocumentResult { DocumentSaved = 0, DocumentNotSaved = 1 };
 int SaveDocument(const std::string& clientFile, std::string& header, const std::string& notes,
                  const DocumentLines& lines, int mode);
 
+// SaveDocument in mode 0 that also drops, in the same rewrite of the client file, every record of
+// the document it takes the place of (a work order finalised into an invoice, a quote converted
+// into a work order). The client file never holds neither: after DocumentNotSaved it holds the
+// old document still, after DocumentSaved only the new one.
+int SaveDocumentReplacing(const std::string& clientFile, std::string& header, const std::string& notes,
+                          const DocumentLines& lines, char replacedKind, const std::string& replacedNumber);
+
 // 1 work order, 2 invoice, 3 quote, 4 tax adjustment: the kind of the first record of the file
 // whose field 2 is the number; 0 when none or that record is not a document.
 int FindDocumentKind(const std::string& clientFile, const std::string& number);

@@ -65,8 +65,11 @@ std::string HistoryRow(const std::string& date, const std::string& number, const
 // The matching lines of one client file's invoices in the period.
 void AddClientRows(const std::string& clientFile, const std::string& model, const std::string& code,
                    const std::string& start, const std::string& end, std::vector<std::string>& rows) {
+  struct Found {
+    std::string date, number, quantity, price;
+  };
   std::string name;
-  std::vector<std::string> found;  // date, number, quantity, price: the name may come after the invoices
+  std::vector<Found> found;  // the rows wait for the name, which need not come first
   std::vector<std::string> segments;
   ForEachRecord(clientFile, [&](const std::string& record) {
     char kind = record[0];
@@ -76,18 +79,15 @@ void AddClientRows(const std::string& clientFile, const std::string& model, cons
       SplitOn(record, SegmentSeparator, segments);
       for (size_t k = 2; k < segments.size(); ++k) {
         const std::string& line = segments[k];
-        if (!CatalogueKeysMatch(line, model, code)) continue;
-        found.push_back("/" + record.substr(1, 8) + S + GetField(record, DocNumber) + S +
-                        GetField(line, LineQuantity) + S + GetField(line, LineUnitPrice));
+        if (CatalogueKeysMatch(line, model, code))
+          found.push_back({record.substr(1, 8), GetField(record, DocNumber), GetField(line, LineQuantity),
+                           GetField(line, LineUnitPrice)});
       }
     }
     return true;
   });
-  for (const std::string& f : found) {
-    std::string quantity = GetField(f, 3), price = GetField(f, 4);
-    rows.push_back(HistoryRow(GetField(f, 1).substr(1), GetField(f, 2), quantity, price, name) + SegmentSeparator +
-                   clientFile);
-  }
+  for (const Found& f : found)
+    rows.push_back(HistoryRow(f.date, f.number, f.quantity, f.price, name) + SegmentSeparator + clientFile);
 }
 
 // The cash sales of the item in the period (returns are never listed).
@@ -168,11 +168,17 @@ int CollectPartHistory(const std::string& record, const std::string& start, cons
   const int n = static_cast<int>(numbers.size());
   const bool progress = n > 5;
   if (progress) ShowProgress(ProgressOpenWithCancel, "Part History");
+  int shownPercent = -1;
   for (int i = 0; i < n; ++i) {
-    if (progress && ShowProgress(static_cast<double>(i) / n, "Scanning Client Files") == 2) {
-      ShowProgress(ProgressClose, "");
-      rows.clear();
-      return PartHistoryCancelled;
+    // The window moves by whole percents: it is asked (and its Cancel looked at) once a percent.
+    int percent = static_cast<int>(100LL * i / n);
+    if (progress && percent != shownPercent) {
+      shownPercent = percent;
+      if (ShowProgress(static_cast<double>(i) / n, "Scanning Client Files") == 2) {
+        ShowProgress(ProgressClose, "");
+        rows.clear();
+        return PartHistoryCancelled;
+      }
     }
     // A number from the index names a file only as digits: nothing else becomes a path.
     std::string file = ClientFileOfNumber(numbers[i]);

@@ -27,8 +27,12 @@ constexpr Hwnd kActiveOwner = -1;
 // Creates the dialog hidden, sized width x height dialog units (client area), centred.
 Hwnd CreateDialog(const std::string& title, int width, int height, DlgProc proc, Hwnd owner = kActiveOwner);
 Hwnd DialogOwner(Hwnd dlg);
+// Gives the dialog a new client size (dialog units) and centres it on the work area again.
+void SetDialogSize(Hwnd dlg, int width, int height);
 // Shows it modeless (the hand-made modal pattern disables the owner itself).
 void ShowDialog(Hwnd dlg);
+// Gives the dialog a new (fixed) client size and moves it by dx, dy; dialog units.
+void ResizeDialog(Hwnd dlg, int width, int height, int dx, int dy);
 // A true modal dialog: disables the owner, shows the dialog and runs until EndDialog; then
 // hides it, re-enables and focuses the owner and returns the value. The caller destroys it.
 int RunModalDialog(Hwnd dlg);

@@ -20,5 +20,8 @@ bool ThreadFinished(ThreadHandle thread);
 bool IsUiThread();
 // Runs fn on the interface thread and returns when it has run (at once when called there).
 void RunOnUiThread(const std::function<void()>& fn);
+// Hands fn to the interface thread and returns at once; it runs in the interface thread's next
+// loop step, after what this thread handed over before (at once when called there).
+void PostToUiThread(std::function<void()> fn);
 
 }  // namespace plat

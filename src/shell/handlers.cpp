@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "accounts/account_enquiry.h"
+#include "accounts/email_send.h"
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columnlisting.h"
 #include "accounts/ledger_columns.h"
@@ -17,7 +18,10 @@
 #include "accounts/ledger_transfers.h"
 #include "accounts/outstanding_accounts.h"
 #include "accounts/payment_dialogs.h"
+#include "accounts/statement_batch.h"
 #include "accounts/statements.h"
+#include "accounts/taxreport.h"
+#include "accounts/workshop_reports.h"
 #include "clients/bookingswindow.h"
 #include "clients/clienteditor.h"
 #include "clients/clientlisting.h"
@@ -31,10 +35,16 @@
 #include "documents/catalogue.h"
 #include "documents/docket_window.h"
 #include "documents/docmenu.h"
+#include "documents/docprint.h"
 #include "documents/inventory.h"
+#include "documents/invoicenotes.h"
+#include "documents/invoiceregister.h"
+#include "documents/printdates.h"
 #include "documents/kits.h"
 #include "documents/parthistory.h"
 #include "documents/restocking.h"
+#include "documents/purchaseorder_editor.h"
+#include "documents/suppliers.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
 #include "shell/helpmenu.h"
@@ -133,6 +143,7 @@ const Binding kBindings[] = {
     {"ShowOutstandingAccounts", [](const Args& a) { ShowOutstandingAccounts(Number(a, 0)); }},
     {"ShowOutstandingDebtors", [](const Args&) { ShowOutstandingDebtors(); }},
     {"PrintStatementForClient", [](const Args&) { PrintStatementForClient(); }},
+    {"PrintStatementsBatch", [](const Args&) { PrintStatementsBatch(); }},
     {"ReconcileBank", [](const Args&) { ReconcileBank(); }},
     {"ProcessCreditor", [](const Args& a) { ProcessCreditor(Text(a, 0)); }},
     {"ShowCreditorsOwed", [](const Args&) { ShowCreditorsOwed(); }},
@@ -151,6 +162,18 @@ const Binding kBindings[] = {
     {"ViewInvoices", [](const Args&) { ViewInvoices(); }},
     {"NewTaxAdjustment", [](const Args&) { NewTaxAdjustment(); }},
     {"LoadTaxAdjustment", [](const Args&) { LoadTaxAdjustment(); }},
+    {"ShowInvoiceRegister", [](const Args&) { ShowInvoiceRegister(); }},
+    {"PrintInvoices", [](const Args& a) { PrintInvoices(Text(a, 0), Text(a, 1)); }},
+    {"EmailDocument",
+     [](const Args& a) {
+       // Purchase orders are e-mailed once their records exist.
+       if (Text(a, 0) == "o")
+         CommandNotAvailableYet();
+       else
+         EmailDocument(Text(a, 0), Text(a, 1), Text(a, 2));
+     }},
+    {"ShowPrintEmailDates", [](const Args& a) { ShowPrintEmailDates(Text(a, 0)); }},
+    {"EditDefaultInvoiceNotes", [](const Args&) { EditDefaultInvoiceNotes(); }},
     {"ShowBookings", [](const Args&) { ShowBookings(); }},
     {"PrintJobSheet", [](const Args& a) { PrintJobSheet(Text(a, 0)); }},
     {"NewVehicle", [](const Args& a) { NewVehicle(a.empty() ? "" : a[0]); }},
@@ -161,9 +184,19 @@ const Binding kBindings[] = {
        ShowVehicleHistory(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
      }},
     {"ShowVehicleHistoryByDate", [](const Args&) { ShowVehicleHistoryByDate(); }},
+    {"EditPurchaseOrder", [](const Args& a) { EditPurchaseOrder(Text(a, 0)); }},
+    {"LoadPurchaseOrder", [](const Args& a) { LoadPurchaseOrder(Number(a, 0)); }},
+    {"NewSupplier", [](const Args&) { NewSupplier(); }},
+    {"LoadSupplier", [](const Args&) { LoadSupplier(); }},
+    {"PrintSupplierLetters", [](const Args&) { PrintSupplierLetters(); }},
+    {"PrintSupplierEnvelopes", [](const Args&) { PrintSupplierEnvelopes(); }},
     {"NewDocket", [](const Args&) { NewDocket(); }},
     {"LoadDocket", [](const Args&) { LoadDocket(); }},
     {"NewCashReturn", [](const Args&) { NewCashReturn(); }},
+    {"TaxSummaryReport", [](const Args&) { TaxSummaryReport(); }},
+    {"ShowTurnover", [](const Args&) { ShowTurnover(); }},
+    {"ShowMonthlyStatistics", [](const Args&) { ShowMonthlyStatistics(); }},
+    {"ShowTechnicianPerformance", [](const Args&) { ShowTechnicianPerformance(); }},
 };
 }  // namespace
 

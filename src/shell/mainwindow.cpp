@@ -24,7 +24,6 @@
 int MainWindowWidth = 0;
 int MainWindowHeight = 0;
 int TitleColourIndex = 0;
-std::atomic<int> StatementThreadHandle{0};
 
 namespace {
 using namespace plat;

@@ -13,8 +13,9 @@ extern int MainWindowWidth;
 extern int MainWindowHeight;
 // 1 to 7; 0 until the first paint reads "/clr".
 extern int TitleColourIndex;
-// Non-zero while statements print; negated to pause the worker, cleared to stop it.
-extern std::atomic<int> StatementThreadHandle;
+// StatementThreadHandle: non-zero while statements print; negated to pause the worker, cleared
+// to stop it.
+#include "accounts/statement_worker.h"
 
 // Creates the main window (placement from "/pos", the menu "BVMENU" with the Help menu and
 // picture titles, the menu state) hidden. Returns 0, or the exit code 2 or 3 on failure.

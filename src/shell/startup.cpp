@@ -1,8 +1,11 @@
 #include "shell/startup.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "accounts/statement_worker.h"
 #include "core/datafile.h"
 #include "core/dates.h"
 #include "core/indexfiles.h"
@@ -143,6 +146,13 @@ int ShutDown() {
   // Back to the directory the program was started in.
   if (!TempFileName.empty()) plat::DeleteFile(TempFileName);
   plat::ReleaseSingleInstance();
+  // A statement worker still finishing its job ends with the program: its queue keeps what it
+  // has not printed. It reads and writes in the data directory and uses the window system, so
+  // neither the directory nor the program's objects may change under it.
+  if (StatementWorkerAlive()) {
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
   if (!StartDirectory.empty()) plat::SetCurrentDirectory(StartDirectory);
   return 0;
 }

@@ -10,6 +10,9 @@ constexpr double ProgressOpen = -1, ProgressOpenWithCancel = -2, ProgressClose =
 
 // fraction: -1 / -2 open (text: the title, "Brenvale" when empty), -3 close, 0..1 an update
 // (text: the status line). An update returns 2 after Cancel was pressed, else 0.
+// Called from the statement worker it shows a window of the worker's own, through the interface
+// thread, owned by no window.
 int ShowProgress(double fraction, const std::string& text);
-// The window while open, else 0 (for tests).
+// The window while open, else 0 (for tests); the worker's own one.
 plat::Hwnd ProgressWindowHandle();
+plat::Hwnd WorkerProgressWindowHandle();

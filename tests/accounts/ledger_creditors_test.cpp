@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "accounts/ledger_columntable.h"
 #include "accounts/ledger_creditorsowed.h"
 #include "accounts/ledger_entrydialog.h"
@@ -416,6 +418,33 @@ TEST_F(CreditorTest, BothPrintoutsReachThePdfPrinter) {
   EXPECT_NE(text.find("179.00"), std::string::npos) << text;
   EXPECT_NE(text.find("Total $ 179.00"), std::string::npos) << text;
   EXPECT_FALSE(plat::FileExists(TempFileName));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CreditorTest, AProcessThatCannotBeWrittenLeavesTheAccountAsItWas) {
+  ut::PickRow(102, 0, kSouth);
+  ut::Click(118, kSouth);
+  std::function<void()> fail = [] { plat::InjectFileFaultForTest(plat::CallRename, EIO); };
+  At(&fail, kSouth);
+  messageAnswers = {6};
+  ut::Click(119, kSouth);
+  Snap(kSouth);
+  ut::Click(2, kSouth);
+  ProcessCreditor("SOUTH");
+  plat::ClearFileFaultsForTest();
+  // No payment is offered for an account that was not processed.
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].text.rfind("Error writing file Ledger.wsd", 0), 0u) << messages[1].text;
+  EXPECT_EQ(Text(0, 104), "0.00");
+  EXPECT_EQ(Text(0, 105), "80.00");
+  EXPECT_EQ(Text(0, 108), "Balanced");
+  EXPECT_EQ(Kind('q'), (std::vector<std::string>{kOldCharge,
+                                                 LedgerLine({"q20240601", "120.00", "INV1", "brakes", "2", "20240630"}),
+                                                 kCharge2, kCredit}));
+  EXPECT_EQ(Kind('r'), (std::vector<std::string>{kSouthHeader}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/dialog.h"
 #include "platform/uitest.h"
+#include "support/doceditor_actions.h"
 #include "support/documents_kit.h"
 #include "support/records.h"
 #include "support/uitest_fixture.h"
@@ -64,7 +65,8 @@ EditorSeen Look() {
   s.globalText = enabled(132);
   s.toggleCase = enabled(134);
   s.specificPart = ut::FindControl(d, 121) != nullptr;
-  s.notes = ut::FindControl(d, 153) != nullptr;
+  const ut::ControlInfo* notes = ut::FindControl(d, 153);
+  s.notes = notes && notes->visible;
   if (const ut::ControlInfo* c = ut::FindControl(d, 901)) s.numberCaption = c->text;
   if (const ut::ControlInfo* c = ut::FindControl(d, 105)) s.description = c->text;
   s.hasRegoCaption = ut::FindControl(d, 904) != nullptr;
@@ -105,15 +107,6 @@ class DocumentEditorTest : public UiTest {
   std::string header, notes, client, vehicle;
   DocumentLines lines;
 };
-
-// Chooses row of the global chooser and answers the quantity (or cost) prompt.
-void InsertGlobal(int row, const std::string& quantity) {
-  ut::Click(122, "Work Order");
-  ut::PickRow(103, row);
-  ut::Click(1);
-  ut::TypeText(101, quantity);
-  ut::Click(1);
-}
 
 }  // namespace
 
@@ -197,14 +190,14 @@ TEST_F(DocumentEditorTest, EveryLineCommandFromAnEmptyWorkOrderToATotalledOne) {
   EditorSeen empty, afterInserts, afterHeader, afterEdit, end;
   auto lookEmpty = [&] { empty = Look(); };
   At(&lookEmpty, "Work Order");
-  InsertGlobal(0, "2");  // A1, two
-  InsertGlobal(2, "1");  // L1, labour, empty preset
-  InsertGlobal(3, "30 "); // S1, sublet cost
+  kit::InsertGlobalPart(0, "2");  // A1, two
+  kit::InsertGlobalPart(2, "1");  // L1, labour, empty preset
+  kit::InsertGlobalPart(3, "30 "); // S1, sublet cost
   auto lookInserts = [&] { afterInserts = Look(); };
   At(&lookInserts, "Work Order");
   // A part before the labour: line 2 selected.
   ut::PickRow(112, 1, "Work Order");
-  InsertGlobal(1, "1");  // B2, exempt
+  kit::InsertGlobalPart(1, "1");  // B2, exempt
   // Discount 10 % and 11.00.
   ut::Click(120, "Work Order");
   ut::TypeText(104, "10");
@@ -269,8 +262,8 @@ TEST_F(DocumentEditorTest, AClientChargedAtCostGetsCostPricesAndABlinkingBar) {
   kit::WriteClientFile(clients[0]);
   NewWorkOrder();
   EditorSeen seen;
-  InsertGlobal(0, "1");  // A1 at cost 20.00
-  InsertGlobal(2, "1");  // labour keeps its rate
+  kit::InsertGlobalPart(0, "1");  // A1 at cost 20.00
+  kit::InsertGlobalPart(2, "1");  // labour keeps its rate
   auto look = [&] { seen = Look(); };
   At(&look, "Work Order");
   ut::Click(2, "Work Order");

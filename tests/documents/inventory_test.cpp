@@ -237,6 +237,9 @@ TEST_F(InventoryTest, TheWindowSearchesSwitchesPricesAndPrints) {
   At(&g_keep);  // "o": the first O row
   ut::PressKey(plat::VK_F12);
   At(&g_keep);  // the next O row
+  ut::Focus(103);
+  ut::PressKey(plat::VK_F12);
+  At(&g_keep);  // F12 in the list goes on to the next
   ut::Click(133);
   At(&g_keep);  // cost
   ut::Click(148);
@@ -244,7 +247,7 @@ TEST_F(InventoryTest, TheWindowSearchesSwitchesPricesAndPrints) {
   At(&g_keep);  // retail again
   ut::Click(2);
   ShowInventory("");
-  ASSERT_EQ(g_seens.size(), 7u);
+  ASSERT_EQ(g_seens.size(), 8u);
   EXPECT_EQ(g_seens[0].title.substr(0, 16), "Inventory as of ");
   EXPECT_EQ(Codes(g_seens[0].rows), (std::vector<std::string>{"AF1", "OF 12", "of3", "OG5"}));
   EXPECT_EQ(g_seens[0].focus, 101);
@@ -253,11 +256,12 @@ TEST_F(InventoryTest, TheWindowSearchesSwitchesPricesAndPrints) {
   EXPECT_EQ(g_seens[2].selection, 1);
   EXPECT_EQ(g_seens[3].selection, 1);
   EXPECT_EQ(g_seens[4].selection, 2);
-  EXPECT_EQ(GetField(g_seens[5].header, 5), "Cost");
-  EXPECT_EQ(g_seens[5].totals, std::string(9, '\x86') + ":Total   $ 37.00");
-  EXPECT_EQ(g_seens[5].selection, 2);
-  EXPECT_EQ(GetField(g_seens[6].header, 5), "Retail");
-  EXPECT_EQ(g_seens[6].totals, g_seens[0].totals);
+  EXPECT_EQ(g_seens[5].selection, 3);
+  EXPECT_EQ(GetField(g_seens[6].header, 5), "Cost");
+  EXPECT_EQ(g_seens[6].totals, std::string(9, '\x86') + ":Total   $ 37.00");
+  EXPECT_EQ(g_seens[6].selection, 3);
+  EXPECT_EQ(GetField(g_seens[7].header, 5), "Retail");
+  EXPECT_EQ(g_seens[7].totals, g_seens[0].totals);
 
   std::string pdf = plat::LastPdfOutputFile();
   ASSERT_FALSE(pdf.empty());
@@ -309,4 +313,52 @@ TEST_F(InventoryTest, InsertEditAndRemoveThroughTheWindow) {
   EXPECT_EQ(g_seens[2].totals, std::string(9, '\x86') + ":Total   ");
   EXPECT_EQ(StockOf("AF1"), "");
   EXPECT_EQ(StockOf("NEW"), "");
+}
+
+TEST_F(InventoryTest, RaisedInTheInventoryAnItemLeavesTheRestockingWindow) {
+  WriteRecords("Parts.wsd", {Part("p", "AB", "1.00", "2.00", "1" + S + "2" + S + "10"),
+                             Part("p", "CD", "1.00", "2.00", "0" + S + "1" + S + "5")});
+  g_seens.clear();
+  At(&g_keep, "Restocking");
+  ut::PickRow(102, 1, "Restocking");
+  ut::Click(113, "Restocking");
+  At(&g_keep);  // the inventory, CD selected
+  ut::Click(124);
+  ut::TypeText(101, "8", "Inventory Levels - CD");
+  ut::Click(1, "Inventory Levels - CD");
+  ut::Click(2);
+  At(&g_keep, "Restocking");
+  ut::Click(2, "Restocking");
+  ShowRestocking("");
+  ASSERT_EQ(g_seens.size(), 3u);
+  EXPECT_EQ(Codes(g_seens[0].rows), (std::vector<std::string>{"AB", "CD"}));
+  EXPECT_EQ(g_seens[1].selection, 1);
+  EXPECT_EQ(g_seens[1].focus, 103);
+  EXPECT_EQ(Codes(g_seens[2].rows), std::vector<std::string>{"AB"});
+  EXPECT_EQ(g_seens[2].selection, 0);
+  EXPECT_EQ(g_seens[2].focus, 112);
+  EXPECT_EQ(StockOf("CD"), "8" + S + "1" + S + "5");
+}
+
+TEST_F(InventoryTest, ALongStockReportRepeatsItsHeadings) {
+  UsePdfPrinter();
+  std::vector<std::string> parts;
+  for (int i = 0; i < 150; ++i) parts.push_back(Part("p", "P" + std::to_string(1000 + i), "1.00", "1.00", "1"));
+  WriteRecords("Parts.wsd", parts);
+  std::vector<std::string> rows;
+  LoadInventoryList(rows, InventoryList);
+  PrintStockReport(rows, StockReportInventory, InventoryList);
+  std::string pdf = plat::LastPdfOutputFile();
+  ASSERT_FALSE(pdf.empty());
+  int pages = PageCount(pdf);
+  ASSERT_GE(pages, 2);
+  std::string all;
+  for (int p = 1; p <= pages; ++p) {
+    std::string text = PageText(pdf, p);
+    EXPECT_NE(text.find("INVENTORY"), std::string::npos) << p;
+    all += text;
+  }
+  for (int i = 0; i < 150; ++i) EXPECT_NE(all.find("P" + std::to_string(1000 + i)), std::string::npos) << i;
+  EXPECT_NE(PageText(pdf, pages).find("Total $ 150.00"), std::string::npos);
+  EXPECT_NE(PageText(pdf, 1).find("List"), std::string::npos);
 }

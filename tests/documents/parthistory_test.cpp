@@ -10,6 +10,7 @@
 #include "core/record.h"
 #include "core/settings.h"
 #include "core/tax.h"
+#include "documents/catalogue.h"
 #include "platform/dialog.h"
 #include "platform/print.h"
 #include "platform/uitest.h"
@@ -62,7 +63,8 @@ class PartHistoryTest : public UiTest {
                   Invoice("20240320", "900050", "1001", {Line("p", "OF1", "12.50", "9")}, 'o'),
                   Invoice("20240501", "100020", "", {Line("P", "of 1", "11.00", "1.5")})});
     WriteRecords("1002.wsc", {"nBrown" + S + "Ann",
-                              Invoice("20240401", "100015", "1001", {Line("p", "OF1", "4.05", "2.5")})});
+                              Invoice("20240401", "100015", "1001", {Line("p", "OF1", "4.05", "2.5")}),
+                              Invoice("20240402", "100017", "", {Line("COROLLA", "OF1", "30.00", "1")})});
     // A client whose invoice names the filter in the index but no longer in the file.
     WriteRecords("1003.wsc", {"nGreen" + S + "Bo", Invoice("20240402", "100016", "", {Line("p", "OF1", "1.00", "1")})});
     RebuildIndexes();
@@ -105,9 +107,9 @@ TEST_F(PartHistoryTest, InvoicesAndDocketSalesOfThePeriodNewestFirst) {
   // An open end takes every later date; an empty start every earlier one.
   ASSERT_EQ(CollectPartHistory(OilFilter, "", "99999999", rows), PartHistoryScanned);
   EXPECT_EQ(Numbers(rows), (std::vector<std::string>{"100020", "100015", "D7", "100010", "100003", "D2"}));
-  // The same item by model: a model part is another key.
-  ASSERT_EQ(CollectPartHistory("COROLLA" + S + "OF1", "", "99999999", rows), PartHistoryScanned);
-  EXPECT_TRUE(rows.empty());
+  // The model part of the same code is another item, with a history of its own.
+  ASSERT_EQ(CollectPartHistory("corolla" + S + "OF1", "", "99999999", rows), PartHistoryScanned);
+  EXPECT_EQ(Numbers(rows), std::vector<std::string>{"100017"});
 }
 
 TEST_F(PartHistoryTest, TotalsAndTheIndexKey) {
@@ -278,4 +280,67 @@ TEST_F(PartHistoryTest, NothingOnAVehicleIsSaid) {
   std::string model;
   EXPECT_TRUE(PartsUsedByVehicle("1004.wsc", "NONUM", model).empty());
   EXPECT_EQ(model, "Falcon");
+}
+
+TEST_F(PartHistoryTest, MoreThanFiveFilesShowTheProgressWhoseCancelEndsTheScan) {
+  for (int n = 1004; n < 1010; ++n)
+    WriteRecords(std::to_string(n) + ".wsc",
+                 {"nClient" + S + std::to_string(n), Invoice("20240601", std::to_string(n * 100), "",
+                                                            {kit::Line("p", "OF1", "1.00", "1")})});
+  RebuildIndexes();
+  static std::string title;
+  static auto see = [] { title = ut::OpenDialogs().back().title; };
+  At(&see, "Part History");
+  ut::Click(2, "Part History");
+  std::vector<std::string> rows = {"left over"};
+  EXPECT_EQ(CollectPartHistory(OilFilter, "", "99999999", rows), PartHistoryCancelled);
+  EXPECT_EQ(title, "Part History");
+  EXPECT_TRUE(rows.empty());
+  EXPECT_TRUE(ut::OpenDialogs().empty());
+  // Left to run, the scan finds the six new sales besides the six of the period before.
+  ASSERT_EQ(CollectPartHistory(OilFilter, "", "99999999", rows), PartHistoryScanned);
+  EXPECT_EQ(rows.size(), 12u);
+}
+
+TEST_F(PartHistoryTest, ALongHistoryPrintsItsHeadingOnEveryPageAndTheTotalsOnce) {
+  plat::SetPdfOutputDirectory(homeDir + "/pdf");
+  WriteSetting("/prn", plat::PdfPrinterName);
+  std::vector<std::string> rows;
+  for (int i = 0; i < 150; ++i)
+    rows.push_back("/20240101" + S + std::to_string(200000 + i) + S + "1" + S + "2.00" + S + "2.00" + S + S +
+                   "John Smith" + G + "1001.wsc");
+  PrintPartHistory(OilFilter, rows, "All", " 150", "300.00");
+  std::string pdf = plat::LastPdfOutputFile();
+  ASSERT_FALSE(pdf.empty());
+  int pages = PageCount(pdf);
+  ASSERT_GE(pages, 2);
+  std::string all;
+  for (int p = 1; p <= pages; ++p) {
+    std::string text = PageText(pdf, p);
+    EXPECT_NE(text.find("PART HISTORY"), std::string::npos) << p;
+    EXPECT_NE(text.find("Period:"), std::string::npos) << p;
+    all += text;
+  }
+  for (int i = 0; i < 150; ++i) EXPECT_NE(all.find(std::to_string(200000 + i)), std::string::npos) << i;
+  EXPECT_EQ(all.find("$ 300.00"), all.rfind("$ 300.00"));
+  EXPECT_NE(PageText(pdf, pages).find("$ 300.00"), std::string::npos);
+}
+
+TEST_F(PartHistoryTest, ThePartDialogsOpenTheHistoryOfTheItemAsOpened) {
+  static std::vector<std::string> titles;
+  static auto see = [] { titles.push_back(ut::OpenDialogs().back().title); };
+  titles.clear();
+  ut::Click(121, "Edit Part");
+  At(&see, "Date Range - Part History");
+  ut::Click(2, "Date Range - Part History");
+  ut::Click(2, "Edit Part");
+  std::string record = OilFilter;
+  EditPart(record, 0);
+  ut::Click(111, "Edit Labour");
+  At(&see, "Date Range - Part History");
+  ut::Click(2, "Date Range - Part History");
+  ut::Click(2, "Edit Labour");
+  record = "l" + S + "L1" + S + "Tom";
+  EditServiceItem(record, 0);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Date Range - Part History", "Date Range - Part History"}));
 }

@@ -1,6 +1,7 @@
 // Dialogs, controls and their notifications through real window-system events.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,25 @@ TEST_F(DialogRuntime, AnAltLetterWithoutACaptionDoesNothing) {
   }
 }
 
+TEST_F(DialogRuntime, ADialogGrowsToANewSizeCentredAndAButtonOfNoSizeKeepsItsAltLetter) {
+  plat::Hwnd dlg = plat::CreateDialog("Grow", 200, 100, RecordingProc);
+  plat::AddControl(dlg, plat::CtlButton, 1, "&OK", 10, 70, 70, 16);
+  // Nothing to see or to tab to, but Alt+E presses it.
+  plat::AddControl(dlg, plat::CtlButton, 149, "&E", 90, 70, 0, 0, plat::CsNoTabStop);
+  plat::SetDialogSize(dlg, 300, 120);
+  ut::DialogInfo d = ut::DescribeDialog(dlg);
+  EXPECT_EQ(d.width, 300);
+  EXPECT_EQ(d.height, 120);
+  EXPECT_EQ(plat::ClientWidth(dlg), plat::DuToPixelsX(300));
+  EXPECT_EQ(plat::ClientHeight(dlg), plat::DuToPixelsY(120));
+  plat::Rect wa = plat::DesktopWorkArea(), r = plat::GetWindowRect(dlg);
+  EXPECT_LE(std::abs((r.left + r.right) / 2 - (wa.left + wa.right) / 2), 2);
+  EXPECT_EQ(ut::FindControl(d, 149)->w, 0);
+  ut::PressAltKey('E');
+  EXPECT_EQ(RunUntil(dlg, {1, 2, 149}), 149);
+  plat::DestroyWindow(dlg);
+}
+
 namespace {
 int g_drawn = 0;
 std::intptr_t OwnerDrawProc(plat::Hwnd dlg, unsigned msg, plat::WParam w, plat::LParam l) {
@@ -406,5 +426,22 @@ TEST_F(DialogRuntime, ASelectionChangeSeesCtrlHeldWithItsClickAndTheDialogSeesDo
   EXPECT_EQ(plat::ListGetCurSel(list), 1);
   EXPECT_EQ(g_ctrlAtSelection, (std::vector<int>{0, 1, 0}));
   EXPECT_EQ(g_doubleClicks, (std::vector<std::pair<int, int>>{{120, 20}}));
+  plat::DestroyWindow(dlg);
+}
+
+// A dialog can grow after it is shown (the tax report's explanation panel): its size stays fixed
+// at the new one and it moves by the offset given.
+TEST(DialogResize, GrowsAndMovesByDialogUnits) {
+  plat::Hwnd dlg = plat::CreateDialog("Resized", 100, 50, RecordingProc, 0);
+  plat::ShowDialog(dlg);
+  plat::Rect before = plat::GetWindowRect(dlg);
+  plat::ResizeDialog(dlg, 200, 80, -20, -8);
+  ut::DialogInfo d = ut::DescribeDialog(dlg);
+  EXPECT_EQ(d.width, 200);
+  EXPECT_EQ(d.height, 80);
+  plat::Rect after = plat::GetWindowRect(dlg);
+  EXPECT_EQ(after.left - before.left, -plat::DuToPixelsX(20));
+  EXPECT_EQ(after.top - before.top, -plat::DuToPixelsY(8));
+  EXPECT_EQ(after.right - after.left, plat::DuToPixelsX(200));
   plat::DestroyWindow(dlg);
 }

@@ -27,7 +27,8 @@ class CatalogueCommandsTest : public UiTest {
 
 TEST_F(CatalogueCommandsTest, EveryCommandHasItsHandler) {
   for (const CommandEntry& e : CommandTable()) {
-    bool ours = (e.id >= 601 && e.id <= 606) || (e.id >= 704 && e.id <= 706) || (e.id >= 721 && e.id <= 723);
+    bool ours = (e.id >= 601 && e.id <= 610) || (e.id >= 704 && e.id <= 706) || (e.id >= 721 && e.id <= 723) ||
+                e.id == 808 || e.id == 809;
     if (e.kind != Item || !ours) continue;
     ASSERT_NE(e.handler, nullptr) << e.id;
     EXPECT_NE(FindCommandHandler(e.handler), nullptr) << e.id << " " << e.handler;
@@ -93,4 +94,32 @@ TEST_F(CatalogueCommandsTest, ADayOfCatalogueTextsAndKitsThroughTheMenu) {
   ut::Click(143, "Edit Kit");
   DispatchMenuCommand(722);
   EXPECT_EQ(kitTitle, "Edit Kit");
+}
+
+TEST_F(CatalogueCommandsTest, PartHistoryInventoryAndRestockingThroughTheMenu) {
+  WriteRecords("Parts.wsd", {"p" + S + "OF1" + S + "Oil filter" + S + "10.00" + G + "1" + S + "2" + S + "5",
+                             "COROLLA" + S + "AF1" + S + "Air filter" + S + "20.00" + G + "9" + S + "1"});
+  std::vector<std::string> titles;
+  auto see = [&] { titles.push_back(ut::OpenDialogs().back().title); };
+  // 607 and 608: the item, then the period; nothing sold gives the message.
+  ut::Click(1, "Select Part");
+  ut::Click(1, "Date Range - Part History");
+  DispatchMenuCommand(607);
+  At(&see, "Select Part");
+  ut::Click(2, "Select Part");
+  DispatchMenuCommand(608);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Part not found in selected period");
+  // 808: the inventory of both items; 809: the filter at its minimum.
+  At(&see);
+  ut::Click(2);
+  DispatchMenuCommand(808);
+  At(&see, "Restocking");
+  ut::Click(2, "Restocking");
+  DispatchMenuCommand(809);
+  ASSERT_EQ(titles.size(), 3u);
+  EXPECT_EQ(titles[0], "Select Part");
+  EXPECT_EQ(titles[1].substr(0, 16), "Inventory as of ");
+  EXPECT_EQ(titles[2], "Restocking");
+  EXPECT_EQ(messages.size(), 1u);
 }

@@ -1,4 +1,5 @@
-// The Docket menu's commands reach the docket window and Load Docket through the dispatcher.
+// The Docket menu's commands reach the docket window and Load Docket through the dispatcher, the
+// Ledger menu's tax report and the Workshop menu's reports their features.
 #include <gtest/gtest.h>
 
 #include "core/datafile.h"
@@ -35,7 +36,8 @@ class DocketCommandsTest : public UiTest {
 
 TEST_F(DocketCommandsTest, EveryCommandHasItsHandler) {
   for (const CommandEntry& e : CommandTable()) {
-    if (e.kind != Item || e.id < 901 || e.id > 904) continue;
+    bool ours = (e.id >= 901 && e.id <= 904) || e.id == 804 || e.id == 805 || e.id == 814;
+    if (e.kind != Item || !ours) continue;
     ASSERT_NE(e.handler, nullptr) << e.id;
     EXPECT_NE(FindCommandHandler(e.handler), nullptr) << e.id << " " << e.handler;
   }
@@ -71,4 +73,18 @@ TEST_F(DocketCommandsTest, ASaleAndAReturnThroughTheMenuThenLoadDocket) {
   DispatchMenuCommand(902);
   EXPECT_EQ(title, "View Cash Return");
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DocketCommandsTest, TheLedgerMenusTaxReportOpensTheSummary) {
+  const CommandEntry* e = FindCommand(535);
+  ASSERT_NE(e, nullptr);
+  EXPECT_NE(FindCommandHandler(e->handler), nullptr);
+  WriteSetting("/prn", plat::PdfPrinterName);
+  std::string title;
+  auto see = [&] { title = ut::OpenDialogs().back().title; };
+  ut::Click(1, "Date Range - GST Report");
+  At(&see, "GST Report");
+  ut::Click(2, "GST Report");
+  DispatchMenuCommand(535);
+  EXPECT_EQ(title, "GST Report");
 }

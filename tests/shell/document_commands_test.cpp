@@ -2,11 +2,16 @@
 // dispatcher, with the fixed arguments of the command table.
 #include <gtest/gtest.h>
 
+#include "clients/clienthooks.h"
+#include "core/dates.h"
 #include "core/datafile.h"
 #include "core/inuse.h"
 #include "core/record.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
+#include "shell/featurehooks.h"
+#include "documents/editorhooks.h"
+#include "support/doceditor_actions.h"
 #include "support/documents_kit.h"
 #include "support/records.h"
 #include "support/uitest_fixture.h"
@@ -99,4 +104,48 @@ TEST_F(DocumentCommandsTest, NewWorkOrderForAClientAsksToSaveItAtQuit) {
   for (const std::string& r : kit::ReadRecordFile("1001.wsc"))
     if (r[0] == 'o' && GetField(r, 4) == "Brake noise") ++workOrders;
   EXPECT_EQ(workOrders, 1);
+}
+
+TEST_F(DocumentCommandsTest, ANewWorkOrderBecomesAPaidInvoiceThroughTheMenus) {
+  InstallFeatureHooks();
+  WriteRecords("Parts.wsd", {kit::Fields({"p", "A1", "Air filter", "40.00", "ea", "", "20.00"}) + G + "5"});
+  std::string title, balance;
+  auto lookPayment = [&] {
+    const ut::DialogInfo d = ut::OpenDialogs().back();
+    title = d.title;
+    for (const ut::ControlInfo& c : d.controls)
+      if (c.text.rfind("Outstanding Balance", 0) == 0) balance = c.text;
+  };
+  ut::PickRow(103, 1, "Select Client for New Work Order");  // Smith
+  ut::Click(1, "Select Client for New Work Order");
+  ut::Click(1);  // the header, dated today
+  kit::InsertGlobalPart(0, "1");
+  ut::Click(150, "Work Order");  // Finalise
+  ut::Click(2, "Invoice");       // Quit: the payment for the invoice
+  At(&lookPayment, "John Smith");
+  ut::TypeText(101, "46.00", "John Smith");
+  ut::TypeText(102, "Cash", "John Smith");
+  ut::Click(111, "John Smith");  // no receipt
+  ut::Click(1, "John Smith");
+  messageAnswers = {6, 1};  // Finalise this Invoice? Yes; Invoice Finalised
+  DispatchMenuCommand(301);
+  SetDocumentEditorHooks(DocumentEditorHooks());
+  SetClientFeatureHooks(ClientFeatureHooks());
+
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].text, "Invoice Finalised - Number 100003");
+  EXPECT_EQ(title, "John Smith");
+  // The balance with the new invoice of 46.00 beside the one of 110.00 already owed.
+  EXPECT_NE(balance.find("$ 156.00"), std::string::npos) << balance;
+  std::string invoice, payment;
+  for (const std::string& r : kit::ReadRecordFile("1001.wsc")) {
+    if (r[0] == 'i' && GetField(r, 2) == "100003") invoice = r;
+    if (r[0] == 'p') payment = r;
+  }
+  ASSERT_FALSE(invoice.empty());
+  EXPECT_EQ(GetField(invoice, 5), "46.00");
+  EXPECT_EQ(GetField(payment, 1), "p" + TodayYmd());
+  EXPECT_EQ(GetField(payment, 2), "Cash");
+  EXPECT_EQ(GetField(payment, 7), "46.00");
+  for (const std::string& r : ReadRecords("Parts.wsd")) EXPECT_EQ(GetSegment(r, 2), "4");
 }

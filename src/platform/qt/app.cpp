@@ -145,6 +145,15 @@ void RunOnUiThread(const std::function<void()>& fn) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), [&fn] { fn(); }, Qt::BlockingQueuedConnection);
 }
 
+void PostToUiThread(std::function<void()> fn) {
+  if (IsUiThread()) {
+    qtb::EnsureApp();
+    fn();
+    return;
+  }
+  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+}
+
 void SetClipboardText(const std::string& text) {
   qtb::EnsureApp();
   QGuiApplication::clipboard()->setText(qtb::ToQ(text));

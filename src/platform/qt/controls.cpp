@@ -80,6 +80,7 @@ void SetWindowText(Hwnd hwnd, const std::string& text) {
     q.replace("\r\n", "\n");
     e->setPlainText(q);
   } else if (auto* l = qobject_cast<QLabel*>(w)) {
+    q.replace("\r\n", "\n");
     l->setText(q);
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     b->setText(q);

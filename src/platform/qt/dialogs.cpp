@@ -217,9 +217,31 @@ Hwnd CreateDialog(const std::string& title, int width, int height, DlgProc proc,
   return h;
 }
 
+void ResizeDialog(Hwnd dlg, int width, int height, int dx, int dy) {
+  WinRec* r = Rec(dlg);
+  if (!r || !r->widget || r->type != WinType::Dialog) return;
+  QWidget* w = r->widget;
+  QPoint at = w->pos();
+  w->setFixedSize(PxX(width), PxY(height));
+  w->move(at.x() + PxX(dx), at.y() + PxY(dy));
+  r->duW = width;
+  r->duH = height;
+}
+
 Hwnd DialogOwner(Hwnd dlg) {
   WinRec* r = Rec(dlg);
   return r ? r->owner : 0;
+}
+
+void SetDialogSize(Hwnd dlg, int width, int height) {
+  WinRec* r = Rec(dlg);
+  if (!r || r->type != WinType::Dialog || !r->widget) return;
+  QWidget* w = r->widget;
+  w->setFixedSize(PxX(width), PxY(height));
+  r->duW = width;
+  r->duH = height;
+  Rect wa = DesktopWorkArea();
+  w->move(wa.left + (wa.right - wa.left - w->width()) / 2, wa.top + (wa.bottom - wa.top - w->height()) / 2);
 }
 
 void ShowDialog(Hwnd dlg) {
@@ -414,6 +436,8 @@ Hwnd AddControl(Hwnd dlg, ControlKind kind, int id, const std::string& text, int
     case CtlStaticRight: {
       auto* l = new ClickLabel(dw);
       l->setTextFormat(Qt::PlainText);
+      // A static's CR LF is one line break, as the classic static control shows it.
+      qt.replace("\r\n", "\n");
       l->setWordWrap(false);
       Qt::Alignment a = kind == CtlStatic ? Qt::AlignLeft : kind == CtlStaticCentre ? Qt::AlignHCenter : Qt::AlignRight;
       l->setAlignment(a | Qt::AlignTop);

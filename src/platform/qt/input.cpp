@@ -201,6 +201,19 @@ LParam PointParam(QWidget* control, QObject* receiver, QMouseEvent* m) {
   return MakeLParam(p.x(), p.y());
 }
 
+// An Alt + letter or digit (without Ctrl) pressed in one of the program's dialogs.
+bool IsDialogMnemonic(QWidget* w, QEvent* e) {
+  auto* k = static_cast<QKeyEvent*>(e);
+  Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+  if (mods != Qt::AltModifier) return false;
+  int key = k->key();
+  if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) return false;
+  WinRec* r = RecOfWidget(w);
+  if (!r || r->type == WinType::Top) return false;
+  WinRec* d = r->type == WinType::Dialog ? r : Rec(r->dialog);
+  return d && d->widget && w->window() == d->widget;
+}
+
 class InputFilter : public QObject {
  public:
   bool eventFilter(QObject* obj, QEvent* e) override {
@@ -208,6 +221,12 @@ class InputFilter : public QObject {
     if (t == QEvent::WindowActivate && obj->isWidgetType()) {
       if (WinRec* r = RecOfWidget(static_cast<QWidget*>(obj))) NoteActivated(r->hwnd);
       return false;
+    }
+    // Alt + letter in a dialog is the dialog manager's (Mnemonic below, which presses the button
+    // at once, as the classic dialog manager does), not Qt's own shortcut, which clicks later.
+    if (t == QEvent::ShortcutOverride && obj->isWidgetType() && IsDialogMnemonic(static_cast<QWidget*>(obj), e)) {
+      e->accept();
+      return true;
     }
     if (t != QEvent::KeyPress && t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick &&
         t != QEvent::MouseButtonRelease && t != QEvent::FocusIn && t != QEvent::FocusOut &&
