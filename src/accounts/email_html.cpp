@@ -11,6 +11,8 @@
 #include "core/version.h"
 #include "documents/doctotals.h"
 #include "documents/invoicenotes.h"
+#include "documents/purchaseorders.h"
+#include "documents/suppliers.h"
 #include "platform/faillog.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -179,8 +181,6 @@ void WriteDocumentTotals(HtmlLines& out, const FieldArray& h, const DocumentLine
       << Cell(" width=12% align=right", HtmlText(CurrencySymbol) + "&nbsp;" + HtmlText(field(DocTotal)) + "&nbsp;")
       << "  </tr>" << "</table>";
 }
-
-std::string WriteOrTell(const std::string& html) { return WriteEmailHtmlFile(html); }
 
 }  // namespace
 
@@ -397,10 +397,14 @@ std::string StatementHtml(const std::string& client, const std::string& statemen
 std::string OrderEmailHtml(const std::string& orderNumber, const std::string& supplierRecord,
                            const std::string& orderDate, const std::string& notes,
                            const std::vector<std::string>& lines) {
-  // The supplier as FindSupplier gives it: its field k is the supplier record's field k + 1.
-  enum { Company = 1, Unit = 4, Street = 5, Suburb = 6, State = 7, Postcode = 8 };
-  // The order line's fields.
-  enum { Code = 5, Description = 6, Quantity = 7, UnitText = 8, Cost = 9, Mark = 10 };
+  enum {
+    Company = SupplierCompany, Unit = SupplierUnit, Street = SupplierStreet, Suburb = SupplierSuburb,
+    State = SupplierState, Postcode = SupplierPostcode
+  };
+  enum {
+    Code = OrderLineCode, Description = OrderLineDescription, Quantity = OrderLineQuantity, UnitText = OrderLineUnit,
+    Cost = OrderLineCost, Mark = OrderLineMark
+  };
   HtmlLines out;
   out << HtmlDocumentHeader() << "<table width=100% style=\"font-size:11pt\">" << Plain
       << Cell(" width=33%", "&nbsp;REQUISITION ORDER: " + HtmlText(orderNumber))
@@ -486,18 +490,18 @@ std::string WriteDocumentEmailHtml(const std::string& clientFile, const std::str
   options.showCodes = codes != 0;
   options.showLabourHours = hours != 0;
   options.combineLabour = combine != 0;
-  return WriteOrTell(DocumentEmailHtml(header, notes, lines, clientRecord, vehicleRecord, options));
+  return WriteEmailHtmlFile(DocumentEmailHtml(header, notes, lines, clientRecord, vehicleRecord, options));
 }
 
 std::string WriteOrderEmailHtml(const std::string& orderNumber, const std::string& supplierRecord,
                                 const std::string& orderDate, const std::string& notes,
                                 const std::vector<std::string>& lines) {
-  return WriteOrTell(OrderEmailHtml(orderNumber, supplierRecord, orderDate, notes, lines));
+  return WriteEmailHtmlFile(OrderEmailHtml(orderNumber, supplierRecord, orderDate, notes, lines));
 }
 
 std::string WritePaymentReceiptHtml(const std::string& clientFile, const std::string& paymentRecord) {
   std::string aged = ClientAgedBalance(clientFile, GetField(paymentRecord, PayDate));
-  return WriteOrTell(PaymentReceiptHtml(ReadClientRecord(clientFile), paymentRecord, GetField(aged, 1)));
+  return WriteEmailHtmlFile(PaymentReceiptHtml(ReadClientRecord(clientFile), paymentRecord, GetField(aged, 1)));
 }
 
 std::string WriteStatementHtml(const std::string& clientFile, const std::string& statementValues) {
@@ -507,6 +511,6 @@ std::string WriteStatementHtml(const std::string& clientFile, const std::string&
   const std::string month = parts[1].substr(0, 6);
   std::vector<std::string> lines;
   BuildStatementLines(clientFile, month, lines);
-  return WriteOrTell(StatementHtml(ReadClientRecord(clientFile), statementValues, ClientAgedBalance(clientFile, month + "00"),
+  return WriteEmailHtmlFile(StatementHtml(ReadClientRecord(clientFile), statementValues, ClientAgedBalance(clientFile, month + "00"),
                                    lines));
 }

@@ -9,6 +9,8 @@
 #include "core/record.h"
 #include "core/settings.h"
 #include "documents/docstore.h"
+#include "documents/purchaseorders.h"
+#include "documents/suppliers.h"
 #include "ui/finder.h"
 #include "ui/maillinks.h"
 
@@ -85,6 +87,17 @@ int EmailClientDocument(const std::string& kind, std::string number, std::string
   return sent;
 }
 
+int EmailPurchaseOrder(const std::string& kind, std::string number) {
+  if (kind == "o") number = SelectPurchaseOrder(OrdersByNumber);
+  if (number.empty()) return EmailCancelled;
+  PurchaseOrder order;
+  if (!ReadPurchaseOrder(number, order)) return EmailNotSent;
+  const std::string supplier = FindSupplier(order.supplierId);
+  std::string path = WriteOrderEmailHtml(order.number, supplier, order.date, order.notes, order.lines);
+  if (path.empty()) return EmailNotSent;
+  return Send(DocumentWord(kind), GetField(supplier, SupplierEmail), path);
+}
+
 }  // namespace
 
 std::string EmailStampNow() { return NowYmdHms().substr(0, 12); }
@@ -92,5 +105,6 @@ std::string EmailStampNow() { return NowYmdHms().substr(0, 12); }
 std::string EmailStampsWith(const std::string& stamps, const std::string& stamp) { return stamps + "," + stamp; }
 
 int EmailDocument(const std::string& kind, const std::string& number, const std::string& clientFile) {
+  if (kind == "o" || kind == "O") return EmailPurchaseOrder(kind, number);
   return EmailClientDocument(kind, number, clientFile);
 }

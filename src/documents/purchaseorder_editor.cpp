@@ -12,6 +12,7 @@
 #include "documents/catalogue.h"
 #include "documents/doceditor.h"
 #include "documents/docstore.h"
+#include "documents/editorhooks.h"
 #include "documents/suppliers.h"
 #include "documents/textentries.h"
 #include "platform/dialog.h"
@@ -49,6 +50,7 @@ enum PurchaseOrderIds {
   SaveId = 142,
   DeleteOrderId = 143,
   PrintId = 148,
+  EmailId = 149,
   QuitId = 2,
   ListDoubleClickCode = 998,
   NotesChangedCode = 999
@@ -147,7 +149,8 @@ void Build(OrderEditor& e) {
   const int by = height - ButtonHeight - 8;
   plat::AddControl(d, plat::CtlButton, PrintId, "&Print", 10, by, ButtonWidth, ButtonHeight);
   plat::AddControl(d, plat::CtlButton, SaveId, "Sa&ve", 85, by, ButtonWidth, ButtonHeight);
-  // E-mail is offered once the HTML e-mail of documents is built.
+  if (DocumentEditorHooksInstalled().emailDocument)
+    plat::AddControl(d, plat::CtlButton, EmailId, "E&mail", 160, by, ButtonWidth, ButtonHeight);
   plat::AddControl(d, plat::CtlButton, QuitId, "&Quit", 420, by, ButtonWidth, ButtonHeight);
   plat::AddControl(d, plat::CtlButton, DeleteOrderId, "Delete PO", bx, by, ButtonWidth, ButtonHeight);
 }
@@ -185,7 +188,9 @@ std::string ChooseItem(std::string mode, std::string& quantity, std::string& cos
   std::string item;
   for (;;) {
     std::string buttons = mode == "s" ? "x" : "xx";
-    SelectCatalogueItem(mode, buttons, 1);
+    bool listed = ChooseCatalogueItem(mode, buttons, 1);
+    // Nothing for the vehicle's model: every item, as Show All gives.
+    if (!listed && mode != "s") buttons = "xx";
     if (buttons.empty()) return "";
     if (buttons == "xx") {
       mode = "s";
@@ -194,9 +199,13 @@ std::string ChooseItem(std::string mode, std::string& quantity, std::string& cos
     if (buttons == "x") {
       std::string record = mode == "s" ? "" : mode;
       EditPart(record, 1);
-      if (record.empty()) continue;
-      item = MainPart(record);
-      break;
+      if (!record.empty()) {
+        item = MainPart(record);
+        break;
+      }
+      // An empty catalogue offers only the new part: its Cancel ends the command.
+      if (!listed) return "";
+      continue;
     }
     item = MainPart(buttons);
     break;
@@ -366,7 +375,7 @@ void Reassign(OrderEditor& e, int k) {
     case ToOwnClient:
       newReference = ClientReference;
       clientFile = f[OrderLineClientFile];
-      clientName = ClientNameOf(ReadClientRecord(clientFile));
+      clientName = IsClientFileName(clientFile) ? ClientNameOf(ReadClientRecord(clientFile)) : "";
       if (clientName.empty()) clientName = f[OrderLineClientName];
       break;
     case ToStock:
@@ -564,6 +573,11 @@ void EditPurchaseOrder(const std::string& number) {
         break;
       case SaveId:
         Save(e);
+        break;
+      case EmailId:
+        // The order goes out as it is saved, so the supplier gets what the file holds.
+        if (Save(e) && DocumentEditorHooksInstalled().emailDocument)
+          DocumentEditorHooksInstalled().emailDocument("O", e.order.number, "");
         break;
       case DeleteOrderId:
         if (DeleteOrder(e)) done = true;

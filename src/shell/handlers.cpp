@@ -164,14 +164,7 @@ const Binding kBindings[] = {
     {"LoadTaxAdjustment", [](const Args&) { LoadTaxAdjustment(); }},
     {"ShowInvoiceRegister", [](const Args&) { ShowInvoiceRegister(); }},
     {"PrintInvoices", [](const Args& a) { PrintInvoices(Text(a, 0), Text(a, 1)); }},
-    {"EmailDocument",
-     [](const Args& a) {
-       // Purchase orders are e-mailed once their records exist.
-       if (Text(a, 0) == "o")
-         CommandNotAvailableYet();
-       else
-         EmailDocument(Text(a, 0), Text(a, 1), Text(a, 2));
-     }},
+    {"EmailDocument", [](const Args& a) { EmailDocument(Text(a, 0), Text(a, 1), Text(a, 2)); }},
     {"ShowPrintEmailDates", [](const Args& a) { ShowPrintEmailDates(Text(a, 0)); }},
     {"EditDefaultInvoiceNotes", [](const Args&) { EditDefaultInvoiceNotes(); }},
     {"ShowBookings", [](const Args&) { ShowBookings(); }},

@@ -446,3 +446,51 @@ TEST_F(EmailDocumentsTest, StatementsAndReceiptsGoToTheClientsAddress) {
   EXPECT_NE(ReadWholeFileAt(runs[0][4]).find("ORD9"), std::string::npos);
   EXPECT_NE(ReadWholeFileAt(runs[1][4]).find("PAYMENT RECEIPT"), std::string::npos);
 }
+
+TEST_F(EmailDocumentsTest, APurchaseOrderGoesToTheSupplierWithoutItsCancelledLines) {
+  const std::string supplier = Fields({"n1", "Acme & Sons", "", "", "2", "Depot Rd", "Ringwood", "VIC", "3134", "", "", "",
+                                       "", "orders@acme.example"});
+  const std::string order = Fields({"p20240301", "100001", "1"}) + G + "Deliver Friday" + G +
+                            Fields({"Stock", "", "", "p", "OF1", "Oil filter", "2", "ea", "12.00"}) + G +
+                            Fields({"Stock", "", "", "p", "AF1", "Air filter", "1", "ea", "20.00", "C"});
+  WriteRecords("Orders.wsd", {order, Fields({"p20240302", "100002", "1"}), supplier});
+  ASSERT_EQ(EmailDocument("O", "100001", ""), EmailHandedOver);
+  // From the menu: the order chosen in the list by number (Cancel ends the command).
+  ut::Click(2, "Select Purchase Order");
+  EXPECT_EQ(EmailDocument("o", "", ""), EmailCancelled);
+  ut::PickRow(103, 1, "Select Purchase Order");
+  ut::Click(1, "Select Purchase Order");
+  ASSERT_EQ(EmailDocument("o", "", ""), EmailHandedOver);
+  std::vector<Args> runs = tools->Runs("xdg-email");
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0], (Args{"--utf8", "--subject", "Brenvale Motors  /  Purchase Order", "--attach",
+                           mailFolder + "/BVmail1.htm", "orders@acme.example"}));
+  std::string html = ReadWholeFileAt(runs[0][4]);
+  EXPECT_NE(html.find("Acme &amp; Sons"), std::string::npos);
+  EXPECT_NE(html.find("Deliver Friday"), std::string::npos);
+  EXPECT_NE(html.find("Oil filter"), std::string::npos);
+  EXPECT_EQ(html.find("Air filter"), std::string::npos);
+  EXPECT_NE(html.find("$ 12.00&nbsp;"), std::string::npos);
+  EXPECT_EQ(TidyProblems(plat::Utf8ToCp1252(html)), std::vector<std::string>{});
+  EXPECT_NE(ReadWholeFileAt(runs[1][4]).find("REQUISITION ORDER: 10000"), std::string::npos);
+}
+
+TEST_F(EmailDocumentsTest, TheHeadShowsThePhoneAndFaxThatAreSet) {
+  struct Case {
+    std::string phone, fax, line;
+  } cases[] = {
+      {"02 1", "02 2", "Phone: 02 1&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;Fax: 02 2<br>"},
+      {"", "02 2", "Fax: 02 2<br>"},
+      {"02 1", "", "Phone: 02 1<br>"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    WriteSetting("cpy", Fields({"A <b>", "", "1 Rd", "", "", c.phone, c.fax}));
+    std::string head = HtmlDocumentHeader();
+    EXPECT_EQ(head.find("Phone") != std::string::npos || head.find("Fax") != std::string::npos, !c.line.empty());
+    if (!c.line.empty()) EXPECT_TRUE(HasLine(head + "\r\n", c.line)) << head;
+    EXPECT_TRUE(HasLine(head + "\r\n", "A &lt;b&gt;"));
+    EXPECT_TRUE(HasLine(head + "\r\n", "1 Rd<br>"));
+    EXPECT_FALSE(HasLine(head + "\r\n", "<br>"));  // empty fields leave no line
+  }
+}

@@ -53,6 +53,11 @@ TEST_F(MailLinksTest, AnAddressThatCouldCarryOptionsOrHeadersIsLeftOut) {
     EXPECT_EQ(run, (Args{"--utf8", "--subject", "S", "--attach", attachment})) << run.back();
 }
 
+TEST_F(MailLinksTest, OrdinaryAddressesPassTheCheck) {
+  for (std::string good : {"jo@example.com", "first.last+tag@mail.example-co.com.au", "J_O-1@x9.io"})
+    EXPECT_TRUE(plat::IsPlainMailAddress(good)) << good;
+}
+
 TEST_F(MailLinksTest, ARefusedRecipientIsLeftOutOnASecondTry) {
   tools->Add("xdg-email", {4, 0});
   EXPECT_TRUE(SendMailMapi("S", "B", "jo@example.com", attachment));
