@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
   WriteSetting("/prn", plat::PdfPrinterName);
   std::string clientFiles, numbers;
   std::vector<std::string> batchFiles, batchNumbers;
-  for (size_t i = 0; i < rows.size() && static_cast<int>(batchFiles.size()) < kBatch; i += rows.size() / kBatch + 1) {
+  const size_t stride = std::max<size_t>(1, rows.size() / kBatch);
+  for (size_t i = 0; i < rows.size() && static_cast<int>(batchFiles.size()) < kBatch; i += stride) {
     const std::string& r = rows[i];
     batchFiles.push_back(r.substr(r.find(SegmentSeparator) + 1));
     batchNumbers.push_back(GetField(r, 2));

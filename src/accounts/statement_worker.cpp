@@ -74,6 +74,12 @@ void OpenWorkerWindow() {
     plat::AddControl(g_window, plat::CtlButton, CancelButton, "Cancel", 200 - ButtonPitch, 65 - ButtonHeight,
                      ButtonWidth, ButtonHeight);
     plat::ShowDialog(g_window);
+    // Near the top left corner of the screen, out of the way of the work going on.
+    plat::Rect r = plat::GetWindowRect(g_window);
+    plat::Rect at{plat::DuToPixelsX(10), plat::DuToPixelsY(40), 0, 0};
+    at.right = at.left + (r.right - r.left);
+    at.bottom = at.top + (r.bottom - r.top);
+    plat::SetWindowRect(g_window, at);
   });
 }
 

@@ -1,5 +1,8 @@
 #include "documents/doceditor.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "clients/clienteditor.h"
 #include "clients/clientfile.h"
 #include "clients/vehicleeditor.h"
@@ -213,7 +216,41 @@ void EditHeader(DocumentEditor& e) {
   e.unsaved = true;
 }
 
+// The editors of this process, the innermost last.
+std::vector<DocumentEditor*> g_openEditors;
+
+// Holds the editor in the list of open editors for as long as it runs. When it ends while an
+// outer editor holds the same document, that editor's in-use mark is put back (the inner one's
+// Quit removed every entry of the number).
+class OpenEditorEntry {
+ public:
+  explicit OpenEditorEntry(DocumentEditor* e) : e_(e) { g_openEditors.push_back(e); }
+  ~OpenEditorEntry() {
+    g_openEditors.erase(std::remove(g_openEditors.begin(), g_openEditors.end(), e_), g_openEditors.end());
+    if (DocumentHeldByEditor(e_->clientFile, e_->number)) AddNetworkLock(e_->number);
+  }
+  OpenEditorEntry(const OpenEditorEntry&) = delete;
+  OpenEditorEntry& operator=(const OpenEditorEntry&) = delete;
+
+ private:
+  DocumentEditor* e_;
+};
+
 }  // namespace
+
+bool DocumentHeldByEditor(const std::string& clientFile, const std::string& number) {
+  for (const DocumentEditor* e : g_openEditors)
+    if (e->clientFile == clientFile && e->number == number) return true;
+  return false;
+}
+
+void NoteLineAddedToHeldDocument(const std::string& clientFile, const std::string& number, const std::string& line) {
+  for (DocumentEditor* e : g_openEditors)
+    if (e->clientFile == clientFile && e->number == number && e->kind != QuoteKind) {
+      if (e->linesAtOpening.empty()) e->linesAtOpening.assign(1, "");
+      e->linesAtOpening.push_back(line);
+    }
+}
 
 std::intptr_t DocumentEditorDialogProc(plat::Hwnd hwnd, unsigned msg, plat::WParam wParam, plat::LParam lParam) {
   if (msg == plat::WM_DRAWITEM) return DrawListItem(*reinterpret_cast<const plat::DrawItemInfo*>(lParam));
@@ -291,8 +328,12 @@ void EditDocument(const std::string& clientFile, std::string& header, std::strin
   e.kind = kindDate.empty() ? WorkOrderKind : kindDate[0];
   e.kindName = DocumentKindName(e.kind);
   e.number = GetField(header, DocNumber);
-  if (CheckNetworkLock(e.kindName, e.number) != 0) return;
+  // A document that an outer editor of this process holds is only viewed: one editor changes it.
+  const bool heldHere = !e.number.empty() && DocumentHeldByEditor(clientFile, e.number);
+  if (heldHere) e.mode = mode = EditorViewOnly;
+  else if (CheckNetworkLock(e.kindName, e.number) != 0) return;
   AddNetworkLock(e.number);
+  OpenEditorEntry entry(&e);
 
   TakeHeaderValues(e);
   e.costParts = GetField(client, ClientCostParts) == "x";

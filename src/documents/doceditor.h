@@ -19,6 +19,14 @@ enum DocumentEditorMode {
 // editor asks no "View updated Work Order?" for it.
 extern std::string EditorWorkOrderNumber;
 
+// True while an editor of this process holds the document (its client file and number). A
+// further editor of it opens view-only, and the in-use mark stays the outer editor's.
+bool DocumentHeldByEditor(const std::string& clientFile, const std::string& number);
+// Another screen added the line to the stored document (a receipt into a work order) while an
+// editor of this process holds it: the editor's lines at opening take it too, so that the stock
+// movement at its Quit does not take the line out of stock.
+void NoteLineAddedToHeldDocument(const std::string& clientFile, const std::string& number, const std::string& line);
+
 // Runs the editor on the document (changed in place) until the user quits. client and vehicle
 // come without their kind letters, as OpenDocument gives them. The active window is disabled
 // while the editor runs and enabled and focused again afterwards.

@@ -3,6 +3,7 @@
 // stock movement that follow it.
 #include <string>
 
+#include "clients/clientfile.h"
 #include "clients/vehiclehistory.h"
 #include "clients/vehicles.h"
 #include "core/dates.h"
@@ -42,6 +43,15 @@ std::string WithField(const std::string& record, int field, const std::string& v
   if (static_cast<int>(f.size()) < field + 1) f.resize(field + 1);
   f[field] = value;
   return JoinRecord(f);
+}
+
+// The e-mail sender stamps the invoice on file; the editor takes the stamps over, so that its own
+// later saves of the invoice keep them.
+void TakeStoredEmailStamps(DocumentEditor& e) {
+  std::string stored = FirstClientRecord(e.clientFile, [&](const std::string& r) {
+    return r[0] == InvoiceKind && GetField(MainPart(r), DocNumber) == e.number;
+  });
+  if (!stored.empty()) *e.header = WithField(*e.header, DocEmailStamps, GetField(MainPart(stored), DocEmailStamps));
 }
 
 std::string DocumentDate(const std::string& header) {
@@ -271,7 +281,10 @@ void FinaliseOrOrders(DocumentEditor& e, int checkMode) {
   RemoveButton(e, DeleteDocumentId);
   RemoveButton(e, FinaliseId);
   e.finalised = true;
-  if (answer == AnswerFirstExtra && hooks.emailDocument) hooks.emailDocument("", e.number, e.clientFile);
+  if (answer == AnswerFirstExtra && hooks.emailDocument) {
+    hooks.emailDocument("", e.number, e.clientFile);
+    TakeStoredEmailStamps(e);
+  }
   plat::SetFocus(plat::GetDlgItem(e.dlg, QuitId));
 }
 

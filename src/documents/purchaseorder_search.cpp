@@ -315,8 +315,25 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
                        std::string_view(text + at[b.index], size[b.index]));
     return descending ? r > 0 : r < 0;
   };
-  // The file keeps its newest orders first, so by number the rows often come in order already.
-  if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
+  if (ranked) {
+    // The rows of one lead together (a counting pass over the ranks), then each lead's few rows
+    // by number.
+    std::vector<unsigned> start(leads.size() + 1, 0);
+    for (const SortKey& k : order) ++start[k.high + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<SortKey> placed(order.size());
+    std::vector<unsigned> next(start.begin(), start.end() - 1);
+    for (const SortKey& k : order) placed[next[k.high]++] = k;
+    order.swap(placed);
+    for (size_t i = 0; i + 1 < start.size(); ++i)
+      if (start[i + 1] - start[i] > 1) std::sort(order.begin() + start[i], order.begin() + start[i + 1], before);
+  } else if (!std::is_sorted(order.begin(), order.end(), before)) {
+    // The file keeps its newest orders first, so the rows by number or by date often come in
+    // order already, or in the reverse order.
+    auto after = [&](const SortKey& a, const SortKey& b) { return before(b, a); };
+    if (std::is_sorted(order.begin(), order.end(), after)) std::reverse(order.begin(), order.end());
+    else std::sort(order.begin(), order.end(), before);
+  }
   rows.at.reserve(order.size());
   rows.size.reserve(order.size());
   for (const SortKey& k : order) {

@@ -29,7 +29,8 @@ enum PurchaseOrderLineField {
   OrderLineQuantity = 7,   // as typed
   OrderLineUnit = 8,
   OrderLineCost = 9,       // FormatMoney(quantity x unit cost), excluding tax
-  OrderLineMark = 10       // "" open, "R" receipted, "C" cancelled
+  OrderLineMark = 10,      // "" open, "R" receipted, "C" cancelled
+  OrderLineUnitCost = 11   // the unit cost the line was made with, so a new quantity costs the same
 };
 inline constexpr const char* ClientReference = "Client";
 inline constexpr const char* StockReference = "Stock";

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/faillog.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 // Windows share modes on Linux. Every open takes an open-file-description lock over the whole
@@ -698,6 +700,71 @@ bool MakeDirectory(const std::string& path) {
   if (path.empty()) return false;
   if (::mkdir(path.c_str(), 0777) == 0) return true;
   return errno == EEXIST && DirectoryExists(path);
+}
+
+namespace {
+std::string g_privateRootForTest;
+
+// A folder that only this user can enter: ours, no link, nobody else's bits set.
+bool IsOwnPrivateFolder(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+         (st.st_mode & 077) == 0;
+}
+}  // namespace
+
+void SetPrivateFolderRootForTest(const std::string& dir) { g_privateRootForTest = dir; }
+
+std::string PrivateFolder(const std::string& name) {
+  std::string root = g_privateRootForTest;
+  if (root.empty()) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && IsOwnPrivateFolder(runtime)) root = runtime;
+  }
+  if (root.empty()) {
+    root = JoinPath(HomeRoot(), ".cache");
+    if (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST) {
+      NoteFileFailure("mkdir", root, errno);
+      return {};
+    }
+  }
+  std::string dir = JoinPath(root, "brenvale-" + name);
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    NoteFileFailure("mkdir", dir, errno);
+    return {};
+  }
+  if (!IsOwnPrivateFolder(dir)) {
+    NoteFileFailure("mkdir (not a private folder of this user, refused)", dir, 0);
+    return {};
+  }
+  return dir;
+}
+
+int WriteNewPrivateFile(const std::string& path, const std::string& bytes) {
+  int fd = Injected(CallOpen) ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    if (errno == EEXIST) return OpenRefused;
+    NoteFileFailure("open", path, errno);
+    return OpenFailed;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = SysWrite(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      NoteFileFailure("write", path, n < 0 ? errno : ENOSPC);
+      ::close(fd);
+      ::unlink(path.c_str());
+      return OpenFailed;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (SysClose(fd) != 0) {
+    NoteFileFailure("close", path, errno);
+    ::unlink(path.c_str());
+    return OpenFailed;
+  }
+  return OpenOk;
 }
 
 bool DirectoryExists(const std::string& path) {

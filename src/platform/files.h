@@ -95,6 +95,17 @@ long long FileAgeSeconds(const std::string& path);
 // (O_EXCL), so that two workstations can never both take one name. OpenOk or OpenFailed.
 int CreateExclusive(const std::string& path);
 bool MakeDirectory(const std::string& path);
+// A folder of this user only (mode 0700), under $XDG_RUNTIME_DIR when it is usable, else under
+// the home's .cache: "brenvale-" + name there. Made when missing; refused ("") when the name is
+// taken by a link, by something that is no folder, or by a folder of another user or open to
+// others, so that nobody else can read or plant what the program puts there.
+std::string PrivateFolder(const std::string& name);
+// Test: the folder PrivateFolder makes its folders in ("" restores the default).
+void SetPrivateFolderRootForTest(const std::string& dir);
+// Writes a new file of this user only (mode 0600) with the bytes, created exclusively and never
+// through a link. OpenRefused when the name is taken (nothing written); OpenFailed when it could
+// not be written whole (the part written is removed, the cause noted); OpenOk.
+int WriteNewPrivateFile(const std::string& path, const std::string& bytes);
 bool DirectoryExists(const std::string& path);
 
 // Windows-style wildcard ("*.wsc", "Make.*", "?") over the ordinary files of a directory,

@@ -20,8 +20,10 @@ struct MailResult {
   int code = 0;
 };
 
-// A plain address: exactly one "@", no blanks or control bytes, none of "?", "&", "%", and no
-// leading "-". Anything else could smuggle headers, attachments or options into the hand-over.
+// A plain address: letters, digits and "._+-" before exactly one "@" (no leading "-" or "."),
+// then a domain of at least two dot-separated labels of letters, digits and "-". Anything else
+// (quotes, commas, "?", "&", "%", "=", ":", blanks) could smuggle headers, attachments or
+// options into the hand-over.
 bool IsPlainMailAddress(const std::string& address);
 // Opens the composer with the subject, body, at most one recipient (left out when it is not a
 // plain address, so the user types it there) and one attachment (a full path; "" none). Blocks

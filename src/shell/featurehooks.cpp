@@ -1,6 +1,7 @@
 #include "shell/featurehooks.h"
 
 #include "accounts/account_enquiry.h"
+#include "accounts/email_send.h"
 #include "accounts/payment_dialogs.h"
 #include "accounts/payments_store.h"
 #include "clients/clienteditor.h"
@@ -11,6 +12,7 @@
 #include "documents/docmenu.h"
 #include "documents/docprint.h"
 #include "documents/editorhooks.h"
+#include "documents/purchaseorder_editor.h"
 #include "print/printengine.h"
 #include "print/printers.h"
 #include "shell/mainwindow.h"
@@ -48,6 +50,13 @@ void InstallFeatureHooks() {
   SetClientFeatureHooks(clients);
   DocumentEditorHooks editor;
   editor.paymentAfterFinalise = DocumentPaymentDialog;
+  editor.emailDocument = [](const std::string& kind, const std::string& number, const std::string& clientFile) {
+    EmailDocument(kind, number, clientFile);
+  };
+  editor.checkUnreceiptedOrderItems = CheckUnreceiptedOrderItems;
+  editor.movePurchaseOrderReferences = [](const std::string& workOrder, const std::string& invoice) {
+    MovePurchaseOrderReferences(workOrder, invoice);
+  };
   SetDocumentEditorHooks(editor);
   SetViewTextWrapper(WrapTextForPrinter);
   SetPrinterChangedHandler(PaintStatusStrip);

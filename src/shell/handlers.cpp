@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "accounts/account_enquiry.h"
+#include "accounts/email_send.h"
 #include "accounts/ledger_categories.h"
 #include "accounts/ledger_columnlisting.h"
 #include "accounts/ledger_columns.h"
@@ -42,6 +43,7 @@
 #include "documents/kits.h"
 #include "documents/parthistory.h"
 #include "documents/restocking.h"
+#include "documents/purchaseorder_editor.h"
 #include "documents/suppliers.h"
 #include "documents/textentries.h"
 #include "shell/dispatch.h"
@@ -162,6 +164,7 @@ const Binding kBindings[] = {
     {"LoadTaxAdjustment", [](const Args&) { LoadTaxAdjustment(); }},
     {"ShowInvoiceRegister", [](const Args&) { ShowInvoiceRegister(); }},
     {"PrintInvoices", [](const Args& a) { PrintInvoices(Text(a, 0), Text(a, 1)); }},
+    {"EmailDocument", [](const Args& a) { EmailDocument(Text(a, 0), Text(a, 1), Text(a, 2)); }},
     {"ShowPrintEmailDates", [](const Args& a) { ShowPrintEmailDates(Text(a, 0)); }},
     {"EditDefaultInvoiceNotes", [](const Args&) { EditDefaultInvoiceNotes(); }},
     {"ShowBookings", [](const Args&) { ShowBookings(); }},
@@ -174,6 +177,8 @@ const Binding kBindings[] = {
        ShowVehicleHistory(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
      }},
     {"ShowVehicleHistoryByDate", [](const Args&) { ShowVehicleHistoryByDate(); }},
+    {"EditPurchaseOrder", [](const Args& a) { EditPurchaseOrder(Text(a, 0)); }},
+    {"LoadPurchaseOrder", [](const Args& a) { LoadPurchaseOrder(Number(a, 0)); }},
     {"NewSupplier", [](const Args&) { NewSupplier(); }},
     {"LoadSupplier", [](const Args&) { LoadSupplier(); }},
     {"PrintSupplierLetters", [](const Args&) { PrintSupplierLetters(); }},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "core/dates.h"
 #include "core/inuse.h"
@@ -514,6 +515,55 @@ TEST_F(EditorCommandsTest, AFinaliseWhoseWriteFailsKeepsTheWorkOrderOnFileAndOpe
   EXPECT_TRUE(g_payments.empty());
   EXPECT_TRUE(RemoveNetworkLock("555555"));
   EXPECT_FALSE(plat::FileExists("Network"));
+}
+
+namespace {
+// Stands in for the e-mail sender: it stamps the invoice on file, as the sender does once the
+// mail program took the message.
+void StampOnFile(const std::string& kind, const std::string& number, const std::string& clientFile) {
+  std::string header = number, notes, client, vehicle;
+  DocumentLines lines;
+  ASSERT_EQ(OpenDocument(clientFile, header, notes, lines, client, vehicle), DocumentOpened);
+  FieldArray h;
+  SplitRecord(header, h);
+  h.resize(DocEmailStamps + 1);
+  h[DocEmailStamps] += ",202403151205";
+  header = JoinRecord(h);
+  ASSERT_EQ(SaveDocument(clientFile, header, notes, lines, SaveWrite), DocumentSaved);
+}
+}  // namespace
+
+TEST_F(EditorCommandsTest, TheEmailStampOfAFinalisedInvoiceSurvivesTheEditorsLaterSave) {
+  DocumentEditorHooks hooks;
+  hooks.paymentAfterFinalise = RecordPayment;
+  hooks.emailDocument = StampOnFile;
+  SetDocumentEditorHooks(hooks);
+  ut::Click(1, "New Work Order - Rego ABC123");
+  kit::InsertGlobalPart(0, "2");
+  ut::Click(142, "Work Order");
+  ut::Click(150, "Work Order");
+  // A line added after the e-mail, saved at Quit.
+  ut::Click(122, "Invoice");
+  ut::PickRow(103, 2);
+  ut::Click(1);
+  ut::TypeText(101, "1");
+  ut::Click(1);
+  ut::Click(2, "Invoice");
+  messageAnswers = {1, 6, 100, 6};  // saved; Finalise? Yes; &Email; Save changes? Yes
+  std::string header("o"), notes, client, vehicle = "ABC123";
+  DocumentLines lines;
+  ASSERT_EQ(OpenDocument("1001.wsc", header, notes, lines, client, vehicle), DocumentOpened);
+  const std::string workOrder = GetField(header, DocNumber);
+  EditDocument("1001.wsc", header, notes, lines, client, vehicle, EditorNewDocument);
+  ASSERT_GE(messages.size(), 3u);
+  EXPECT_EQ(messages[2].buttons, "O,&Email");
+  std::string invoice = Stored('i', "100003");
+  ASSERT_FALSE(invoice.empty());
+  EXPECT_EQ(DocumentLinesOf(invoice).size(), 2u);  // the editor's save went through
+  EXPECT_EQ(GetField(invoice, DocEmailStamps), ",202403151205");
+  EXPECT_EQ(Texts().back(), "Save changes to Invoice?");
+  RemoveNetworkLock("100003");
+  RemoveNetworkLock(workOrder);
 }
 
 TEST_F(EditorCommandsTest, PrintSavesAnInvoiceWithTodaysPrintDateOnlyWhenItPrinted) {

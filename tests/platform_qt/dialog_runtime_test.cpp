@@ -445,3 +445,14 @@ TEST(DialogResize, GrowsAndMovesByDialogUnits) {
   EXPECT_EQ(after.right - after.left, plat::DuToPixelsX(200));
   plat::DestroyWindow(dlg);
 }
+
+// A static's CR LF is one line break, as the classic static shows it: no stray carriage return
+// is drawn, when the text is given at creation and when it is set later.
+TEST_F(DialogRuntime, AStaticTakesCrLfAsOneLineBreak) {
+  plat::Hwnd dlg = plat::CreateDialog("Breaks", 100, 60, RecordingProc, 0);
+  plat::Hwnd s = plat::AddControl(dlg, plat::CtlStatic, 101, "Client:\r\n\r\nInvoice:", 5, 5, 80, 40, plat::CsNoPrefix);
+  EXPECT_EQ(plat::GetWindowText(s), "Client:\n\nInvoice:");
+  plat::SetWindowText(s, "a\r\nb");
+  EXPECT_EQ(plat::GetWindowText(s), "a\nb");
+  plat::DestroyWindow(dlg);
+}

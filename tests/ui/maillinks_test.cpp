@@ -43,12 +43,19 @@ TEST_F(MailLinksTest, TheMailIsHandedOverAsSeparateArguments) {
 TEST_F(MailLinksTest, AnAddressThatCouldCarryOptionsOrHeadersIsLeftOut) {
   tools->Add("xdg-email");
   for (std::string bad : {"a@b.c?attach=/home/u/.ssh/id_rsa", "--utf8 x@y", "-x@y.com", "a@b@c", "a b@c.com",
-                          "a@b.c&cc=x@y", "a%40b@c.com", "nobody"}) {
+                          "a@b.c&cc=x@y", "a%40b@c.com", "nobody",
+                          "a',attachment='/etc/passwd'@x.com", "mailto:a@b.com", "a@localhost", "a@b..com",
+                          "x@-b.com", "a\"b@c.com", "a@b.com,c@d.com"}) {
     EXPECT_FALSE(plat::IsPlainMailAddress(bad)) << bad;
     EXPECT_TRUE(SendMailMapi("S", "", bad, attachment));
   }
   for (const Args& run : tools->Runs("xdg-email"))
     EXPECT_EQ(run, (Args{"--utf8", "--subject", "S", "--attach", attachment})) << run.back();
+}
+
+TEST_F(MailLinksTest, OrdinaryAddressesPassTheCheck) {
+  for (std::string good : {"jo@example.com", "first.last+tag@mail.example-co.com.au", "J_O-1@x9.io"})
+    EXPECT_TRUE(plat::IsPlainMailAddress(good)) << good;
 }
 
 TEST_F(MailLinksTest, ARefusedRecipientIsLeftOutOnASecondTry) {

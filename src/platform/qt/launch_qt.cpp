@@ -51,13 +51,33 @@ bool StartDetached(const QString& program, const QStringList& args) {
 void SetProgramSearchPathForTest(const std::string& path) { g_searchPathForTest = path; }
 
 bool IsPlainMailAddress(const std::string& a) {
-  if (a.empty() || a[0] == '-') return false;
-  int ats = 0;
-  for (unsigned char c : a) {
-    if (c == '@') ++ats;
-    if (c <= 32 || c == 127 || c == '?' || c == '&' || c == '%') return false;
+  // A strict pattern, not just the dangerous bytes: the mail helper decodes and splices the
+  // address into the composer's own command line (Thunderbird's "to='...'"), where a quote,
+  // comma, "=" or ":" would add fields of their own, an attachment among them.
+  size_t at = a.find('@');
+  if (at == std::string::npos || at == 0 || a.find('@', at + 1) != std::string::npos) return false;
+  if (a[0] == '-' || a[0] == '.') return false;
+  auto letterOrDigit = [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  for (size_t i = 0; i < at; ++i) {
+    unsigned char c = a[i];
+    if (!letterOrDigit(c) && c != '.' && c != '_' && c != '+' && c != '-') return false;
   }
-  return ats == 1 && a.front() != '@' && a.back() != '@';
+  // The domain: labels of letters, digits and "-" (not at either end), at least two of them.
+  std::string domain = a.substr(at + 1);
+  int labels = 0;
+  size_t start = 0;
+  while (start <= domain.size()) {
+    size_t end = domain.find('.', start);
+    if (end == std::string::npos) end = domain.size();
+    if (end == start || domain[start] == '-' || domain[end - 1] == '-') return false;
+    for (size_t i = start; i < end; ++i)
+      if (!letterOrDigit(domain[i]) && domain[i] != '-') return false;
+    ++labels;
+    start = end + 1;
+  }
+  return labels >= 2;
 }
 
 MailResult SendMail(const std::string& subject, const std::string& body, const std::string& recipient,
