@@ -182,8 +182,6 @@ void WriteDocumentTotals(HtmlLines& out, const FieldArray& h, const DocumentLine
       << "  </tr>" << "</table>";
 }
 
-std::string WriteOrTell(const std::string& html) { return WriteEmailHtmlFile(html); }
-
 }  // namespace
 
 std::string HtmlText(const std::string& text) {
@@ -492,18 +490,18 @@ std::string WriteDocumentEmailHtml(const std::string& clientFile, const std::str
   options.showCodes = codes != 0;
   options.showLabourHours = hours != 0;
   options.combineLabour = combine != 0;
-  return WriteOrTell(DocumentEmailHtml(header, notes, lines, clientRecord, vehicleRecord, options));
+  return WriteEmailHtmlFile(DocumentEmailHtml(header, notes, lines, clientRecord, vehicleRecord, options));
 }
 
 std::string WriteOrderEmailHtml(const std::string& orderNumber, const std::string& supplierRecord,
                                 const std::string& orderDate, const std::string& notes,
                                 const std::vector<std::string>& lines) {
-  return WriteOrTell(OrderEmailHtml(orderNumber, supplierRecord, orderDate, notes, lines));
+  return WriteEmailHtmlFile(OrderEmailHtml(orderNumber, supplierRecord, orderDate, notes, lines));
 }
 
 std::string WritePaymentReceiptHtml(const std::string& clientFile, const std::string& paymentRecord) {
   std::string aged = ClientAgedBalance(clientFile, GetField(paymentRecord, PayDate));
-  return WriteOrTell(PaymentReceiptHtml(ReadClientRecord(clientFile), paymentRecord, GetField(aged, 1)));
+  return WriteEmailHtmlFile(PaymentReceiptHtml(ReadClientRecord(clientFile), paymentRecord, GetField(aged, 1)));
 }
 
 std::string WriteStatementHtml(const std::string& clientFile, const std::string& statementValues) {
@@ -513,6 +511,6 @@ std::string WriteStatementHtml(const std::string& clientFile, const std::string&
   const std::string month = parts[1].substr(0, 6);
   std::vector<std::string> lines;
   BuildStatementLines(clientFile, month, lines);
-  return WriteOrTell(StatementHtml(ReadClientRecord(clientFile), statementValues, ClientAgedBalance(clientFile, month + "00"),
+  return WriteEmailHtmlFile(StatementHtml(ReadClientRecord(clientFile), statementValues, ClientAgedBalance(clientFile, month + "00"),
                                    lines));
 }
