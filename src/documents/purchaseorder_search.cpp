@@ -1,6 +1,7 @@
 // The six searches that pick a purchase order: one read of "Orders.wsd", one row per order (or
 // per client of an order), sorted as the list shows them.
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
@@ -162,9 +163,25 @@ class LeadTable {
   }
 
  private:
+  // Eight bytes a step: a name is hashed for every row, and a byte-at-a-time hash was the largest
+  // single cost of the search by client.
   static unsigned long long Hash(std::string_view s) {
-    unsigned long long h = 1469598103934665603ull;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    const unsigned long long m = 0x9E3779B97F4A7C15ull;
+    unsigned long long h = s.size() * m;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      unsigned long long w;
+      std::memcpy(&w, s.data() + i, 8);
+      h = (h ^ w) * m;
+      h ^= h >> 32;
+    }
+    if (i < s.size()) {
+      unsigned long long w = 0;
+      std::memcpy(&w, s.data() + i, s.size() - i);
+      h = (h ^ w) * m;
+      h ^= h >> 32;
+    }
+    h *= m;
     return h ^ (h >> 29);
   }
   void Grow(const std::vector<std::string_view>& leads) {
