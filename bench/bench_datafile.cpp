@@ -1,9 +1,12 @@
 // Record files against plain line files: reading and unscrambling a 50 MB record file against
 // reading the same lines without the scrambler, and scrambling and writing it against writing
-// them plain. Run by hand: ./bench_datafile (the two lines at the end give each ratio on its
-// own; the runs of a pair alternate, so a busy machine slows both sides alike).
+// them plain. Run by hand: ./bench_datafile (the lines at the end give each ratio on its own:
+// medians of many pairs of runs, each side first in every other pair, after a warming run of
+// each, so that a busy machine and the caches treat both sides alike;
+// --benchmark_filter=NONE skips the library's own runs).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,26 +125,61 @@ BENCHMARK(BM_RecordFileRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLineWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLineRead)->Unit(benchmark::kMillisecond);
 
+// One run's wall time and the CPU time of this thread, both in ms. The CPU time leaves out the
+// time the run spent waiting for a core, which on a shared machine is most of the noise.
+struct Timing {
+  double wall, cpu;
+};
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 template <typename F>
-double TimeMs(F f) {
-  auto a = std::chrono::steady_clock::now();
+Timing Time(F f) {
+  double c = ThreadCpuMs();
+  auto a = bench::Clock::now();
   f();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
+  return {bench::Ms(bench::Clock::now() - a), ThreadCpuMs() - c};
 }
 
 struct Pair {
-  double subject, reference;
+  Timing subject, reference;
+  double pairRatio;  // the median of each pair's own ratio (wall time)
 };
 
-// Runs the subject and its reference in turn; the medians of each.
+// Runs the subject and its reference in pairs, the one first in one pair and the other in the
+// next, after a run of each to warm the page cache and the caches alike; the medians of each.
 template <typename S, typename R>
-Pair Alternate(int runs, S subject, R reference) {
-  std::vector<double> a, b;
-  for (int i = 0; i < runs; ++i) {
-    a.push_back(TimeMs(subject));
-    b.push_back(TimeMs(reference));
+Pair Alternate(int pairs, S subject, R reference) {
+  subject();
+  reference();
+  std::vector<double> sw, sc, rw, rc, ratio;
+  for (int i = 0; i < pairs; ++i) {
+    Timing s, r;
+    if (i % 2 == 0) {
+      s = Time(subject);
+      r = Time(reference);
+    } else {
+      r = Time(reference);
+      s = Time(subject);
+    }
+    sw.push_back(s.wall);
+    sc.push_back(s.cpu);
+    rw.push_back(r.wall);
+    rc.push_back(r.cpu);
+    ratio.push_back(s.wall / r.wall);
   }
-  return {Median(a), Median(b)};
+  return {{Median(sw), Median(sc)}, {Median(rw), Median(rc)}, Median(ratio)};
+}
+
+void Report(const char* what, const char* subject, const Pair& p, const char* goal) {
+  std::printf("%s: %s %.1f ms, plain lines %.1f ms, ratio %.2fx%s\n", what, subject, p.subject.wall,
+              p.reference.wall, p.subject.wall / p.reference.wall, goal);
+  std::printf("       (pair by pair %.2fx; CPU time %.1f ms against %.1f ms, %.2fx)\n", p.pairRatio, p.subject.cpu,
+              p.reference.cpu, p.subject.cpu / p.reference.cpu);
 }
 
 }  // namespace
@@ -153,12 +191,10 @@ int main(int argc, char** argv) {
   // Each ratio against its plain counterpart in the same run.
   WriteRecords();
   WritePlain();
-  Pair read = Alternate(15, [] { benchmark::DoNotOptimize(ReadRecords()); }, [] { benchmark::DoNotOptimize(ReadPlain()); });
-  Pair write = Alternate(7, WriteRecords, WritePlain);
-  std::printf("read:  record file (read + unscramble) %.1f ms, plain lines %.1f ms, ratio %.2fx (goal <= 1.3x)\n",
-              read.subject, read.reference, read.subject / read.reference);
-  std::printf("write: record file (scramble + write) %.1f ms, plain lines %.1f ms, ratio %.2fx\n", write.subject,
-              write.reference, write.subject / write.reference);
+  Pair read = Alternate(41, [] { benchmark::DoNotOptimize(ReadRecords()); }, [] { benchmark::DoNotOptimize(ReadPlain()); });
+  Pair write = Alternate(11, WriteRecords, WritePlain);
+  Report("read ", "record file (read + unscramble)", read, " (goal <= 1.3x)");
+  Report("write", "record file (scramble + write)", write, "");
   benchmark::Shutdown();
   std::filesystem::current_path("/tmp");
   std::filesystem::remove_all(g_dir);

@@ -1,7 +1,7 @@
 // Index rebuild and update against plain reading and copying of the same files:
 //   bench_indexes <dir>     (a data directory written by: gen_data <dir> 10000)
-// Runs alternate, so that a busy machine slows both sides of a ratio alike; the best run of
-// each counts.
+// Runs alternate, so that a busy machine slows both sides of a ratio alike: the rebuild's
+// ratio is of medians, the index update's of the best run of each.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/datafile.h"
 #include "core/indexfiles.h"
 #include "platform/files.h"
@@ -90,17 +91,31 @@ int main(int argc, char** argv) {
   }
   TempFileName = ChooseTempFileName();
 
-  long long bytes = 0;
-  double readMs = 1e300, rebuildMs = 1e300, listMs = 1e300;
-  for (int i = 0; i < 7; ++i) {
-    readMs = std::min(readMs, TimeMs([&] { bytes = ReadEveryRecord(files); }));
-    rebuildMs = std::min(rebuildMs, TimeMs([] { RebuildIndexes(); }));
-    listMs = std::min(listMs, TimeMs([] { plat::ListFiles(".", "*.wsc"); }));
+  // The rebuild against reading every record: a run of each first, so that both find the files
+  // in the page cache; then pairs, the one first in one pair and the other in the next; medians.
+  long long bytes = ReadEveryRecord(files);
+  RebuildIndexes();
+  std::vector<double> reads, rebuilds, lists, ratios;
+  for (int i = 0; i < 15; ++i) {
+    double read = 0, rebuild = 0;
+    if (i % 2 == 0) {
+      read = TimeMs([&] { bytes = ReadEveryRecord(files); });
+      rebuild = TimeMs([] { RebuildIndexes(); });
+    } else {
+      rebuild = TimeMs([] { RebuildIndexes(); });
+      read = TimeMs([&] { bytes = ReadEveryRecord(files); });
+    }
+    reads.push_back(read);
+    rebuilds.push_back(rebuild);
+    ratios.push_back(rebuild / read);
+    lists.push_back(TimeMs([] { plat::ListFiles(".", "*.wsc"); }));
   }
+  double readMs = bench::Median(reads), rebuildMs = bench::Median(rebuilds);
   std::printf("clients: %zu, record bytes read: %lld\n", files.size(), bytes);
-  std::printf("read every client file:   %9.2f ms\n", readMs);
-  std::printf("RebuildIndexes:           %9.2f ms   ratio %.2f (goal <= 1.5); listing the files takes %.2f ms of it\n",
-              rebuildMs, rebuildMs / readMs, listMs);
+  std::printf("read every client file:   %9.2f ms (median of %zu)\n", readMs, reads.size());
+  std::printf("RebuildIndexes:           %9.2f ms   ratio %.2f, pair by pair %.2f (goal <= 1.5); listing the files "
+              "takes %.2f ms of it\n",
+              rebuildMs, rebuildMs / readMs, bench::Median(ratios), bench::Median(lists));
 
   long long indexBytes = plat::FileSize(IndexFileName) + plat::FileSize(PaymentIndexFileName) +
                          plat::FileSize(PartIndexFileName);

@@ -181,7 +181,8 @@ void IncomeExpenditureReport() {
   if (end.empty()) return;
   IncomeExpenditureFigures f = ComputeIncomeExpenditureOfLedger(start, end);
   if (f.columnIds <= 0 && f.deposits == 0 && f.expenditure == 0) {
-    ShowMessage("No activity in selected period", "o", ProductName);
+    // Worded as the program has always shown it, spelling included: users and their notes know it so.
+    ShowMessage("No acitivity in selected period", "o", ProductName);
     return;
   }
   PrintIncomeExpenditure(f.groups, f.deposits, f.expenditure, DateRangeCaption(start, end));

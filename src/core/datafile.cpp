@@ -405,15 +405,21 @@ void WriteRecord(int file, const std::string& record) {
   if (file <= 0) return;
   size_t n = record.size();
   while (n > 0 && (record[n - 1] == FieldSeparator || record[n - 1] == SegmentSeparator)) --n;
-  thread_local std::string line;
-  line.assign(record, 0, n);
   // A line end inside a record would split it into two damaged lines; records never hold one.
-  if (std::memchr(line.data(), '\n', n) || std::memchr(line.data(), '\r', n))
+  if (std::memchr(record.data(), '\n', n) || std::memchr(record.data(), '\r', n)) {
+    std::string line = record.substr(0, n);
     for (char& c : line)
       if (c == '\r' || c == '\n') c = ' ';
-  ScrambleRecordInPlace(line);
-  line += "\r\n";
-  plat::WriteBytes(ToFd(file), line);
+    ScrambleRecordInPlace(line);
+    plat::WriteBytes(ToFd(file), line + "\r\n");
+    return;
+  }
+  // Scrambled straight into the write buffer.
+  if (char* line = plat::AppendSpace(ToFd(file), n + 2)) {
+    ScrambleRecordInto(record.data(), n, line);
+    line[n] = '\r';
+    line[n + 1] = '\n';
+  }
 }
 
 void ReadTextLine(int file, std::string& line) {
@@ -423,6 +429,10 @@ void ReadTextLine(int file, std::string& line) {
 
 void WriteTextLine(int file, const std::string& line) {
   if (file > 0) plat::WriteBytes(ToFd(file), line + "\r\n");
+}
+
+void StartDataFileWriteBack(int file) {
+  if (file > 0) plat::StartWriteBack(ToFd(file));
 }
 
 bool CloseDataFile(int file) {

@@ -59,6 +59,9 @@ void ReadTextLine(int file, std::string& line);
 void WriteTextLine(int file, const std::string& line);
 // False when a write to the file, or its close, failed (an append is then cut back whole).
 bool CloseDataFile(int file);
+// A file open for writing: what it holds so far starts going to the disk, and the call returns
+// at once, so that the sync of a long write's commit finds little left to wait for.
+void StartDataFileWriteBack(int file);
 // Replaces target by TempFileName. Returns 0 when done, 1 after the "Error writing file " message
 // (also when a write into the scratch file had failed: a partial file never replaces a whole one,
 // and when the target changed since this thread last opened it for reading within the last 30 s:
@@ -108,6 +111,8 @@ int RewriteDataFileVia(const std::string& scratch, const std::string& target, bo
 std::string ScrambleRecord(const std::string& record);
 std::string UnscrambleRecord(const std::string& line);
 void ScrambleRecordInPlace(std::string& record);
+// line := the scrambled form of the size bytes at record (line holds size bytes).
+void ScrambleRecordInto(const char* record, size_t size, char* line);
 // The first n bytes (at most the whole) of the record a stored line holds: scans that pick a few
 // records out of a big file read the stored lines (ReadTextLine), look at each one's beginning,
 // unscramble only the ones they take and copy the others unchanged (WriteTextLine).

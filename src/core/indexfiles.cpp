@@ -346,7 +346,9 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
         balance -= sum;
         paymentSegments += Seg;
         Append(paymentSegments, f[PayDate].substr(1));
-        paymentSegments += Sep + FormatMoney(sum) + Sep;
+        paymentSegments += Sep;
+        paymentSegments += FormatMoney(sum);
+        paymentSegments += Sep;
         Append(paymentSegments, f[PayMethod]);
         paymentSegments += Sep;
         Append(paymentSegments, f[PayDepositNumber]);
@@ -359,11 +361,15 @@ int ScanClientFileForIndex(const std::string& clientFile, std::string& index, st
   CloseDataFile(in);
 
   std::string number = ClientNumberOfFile(clientFile);
-  if (!index.empty()) index = number + index;
+  if (!index.empty()) index.insert(0, number);
   if (balance > 0.00499) paymentSegments += Seg + "p";
   else if (balance < -0.00499) paymentSegments += Seg + "P";
-  if (!paymentSegments.empty()) payment = number + (haveClient ? Sep + clientName : "") + paymentSegments;
-  if (!parts.empty()) parts = number + parts;
+  if (!paymentSegments.empty()) {
+    payment = number;
+    if (haveClient) payment += Sep + clientName;
+    payment += paymentSegments;
+  }
+  if (!parts.empty()) parts.insert(0, number);
   return 0;
 }
 
@@ -443,11 +449,22 @@ void RebuildIndexes(IndexProgressFn progress) {
   }
   if (progress && !files.empty()) progress(-1, "Building Index");
   std::string lines[3];
+  // Each file goes to the disk a megabyte at a time while the scan goes on, instead of all of it
+  // at the commits' syncs after the scan.
+  constexpr size_t WriteBackBytes = 1 << 20;
+  size_t unsent[3] = {0, 0, 0};
   for (size_t k = 0; k < files.size(); ++k) {
     if (progress) progress(double(k) / double(files.size()), "Scanning Client Files");
     if (ScanClientFileForIndex(files[k], lines[0], lines[1], lines[2]) != 0) continue;
-    for (int i = 0; i < 3; ++i)
-      if (!lines[i].empty()) WriteRecord(out[i], lines[i]);
+    for (int i = 0; i < 3; ++i) {
+      if (lines[i].empty()) continue;
+      WriteRecord(out[i], lines[i]);
+      unsent[i] += lines[i].size();
+      if (unsent[i] >= WriteBackBytes) {
+        StartDataFileWriteBack(out[i]);
+        unsent[i] = 0;
+      }
+    }
   }
   for (int i = 0; i < 3; ++i) CloseDataFile(out[i]);
   // All three go to the disk together; each commit's sync then finds its file mostly written.

@@ -54,10 +54,13 @@ void AddToPickList(const std::string& file, const std::string& value) {
       lines.push_back(line);
     }
     // One value is one line: a line break in it would add a second value.
-    lines.push_back(FieldText(value));
+    const std::string added = FieldText(value);
+    // Only the new value is tested: two old lines that differ in case alone (an older list, one
+    // edited by hand) must not stop every later value from being added.
+    for (const std::string& line : lines)
+      if (EqualIgnoringAz(line, added)) return NothingToChange;  // already listed
+    lines.push_back(added);
     std::stable_sort(lines.begin(), lines.end(), LessIgnoringAz);
-    for (size_t i = 1; i < lines.size(); ++i)
-      if (EqualIgnoringAz(lines[i], lines[i - 1])) return NothingToChange;  // already listed
     for (const std::string& line : lines) WriteTextLine(out, line);
     return CommitCopy;
   });

@@ -92,10 +92,9 @@ unsigned char* DrawOffsets(size_t length, unsigned char* out) {
 
 std::atomic<unsigned char*> g_offsets[kCachedLengths];
 
-const unsigned char* Offsets(size_t length) {
+__attribute__((noinline)) const unsigned char* DrawnOffsets(size_t length) {
   if (length < kCachedLengths) {
-    unsigned char* p = g_offsets[length].load(std::memory_order_acquire);
-    if (p) return p;
+    unsigned char* p = nullptr;
     unsigned char* fresh = DrawOffsets(length, new unsigned char[length + kPad]);
     if (g_offsets[length].compare_exchange_strong(p, fresh, std::memory_order_acq_rel)) return fresh;
     delete[] fresh;  // another thread drew the same sequence first
@@ -109,6 +108,15 @@ const unsigned char* Offsets(size_t length) {
     bigLength = length;
   }
   return big.data();
+}
+
+// A length met before, the usual case, stays inline in the reader.
+inline const unsigned char* Offsets(size_t length) {
+  if (length < kCachedLengths) {
+    const unsigned char* p = g_offsets[length].load(std::memory_order_acquire);
+    if (p) return p;
+  }
+  return DrawnOffsets(length);
 }
 
 // Classes A and B: one place of the cycle.
@@ -273,6 +281,9 @@ BV_INLINE void TransformVectors(const unsigned char* from, unsigned char* to, co
 BV_CLONES void ScrambleInPlace(unsigned char* p, const unsigned char* off, size_t n) {
   TransformVectors<true, false>(p, p, off, n);
 }
+BV_CLONES void ScrambleApart(const unsigned char* from, unsigned char* to, const unsigned char* off, size_t n) {
+  TransformVectors<true, true>(from, to, off, n);
+}
 BV_CLONES void UnscrambleInPlace(unsigned char* p, const unsigned char* off, size_t n) {
   TransformVectors<false, false>(p, p, off, n);
 }
@@ -327,9 +338,55 @@ __attribute__((target("avx2"))) void UnscrambleApartAvx2(const unsigned char* fr
   if (!_mm256_testz_si256(control, control)) TransformEachByte<false>(from, to, off, n);
 }
 
+// Where the processor has AVX-512BW, 64 bytes at a time: its compares give bit masks and its
+// loads and stores take a mask, so a record of any length is whole vectors and one masked rest,
+// with no short-record copy and no overlapping last vector. Most records are one to four vectors.
+#define BV_AVX512 __attribute__((target("avx512f,avx512bw"), always_inline)) inline
+struct Avx512Unscramble {
+  __m512i lastOfA, firstOfA, firstOfB, sizeA, sizeB;
+  BV_AVX512 Avx512Unscramble()
+      : lastOfA(_mm512_set1_epi8(0x7E)),
+        firstOfA(_mm512_set1_epi8(0x20)),
+        firstOfB(_mm512_set1_epi8(0x7F)),
+        sizeA(_mm512_set1_epi8(95)),
+        sizeB(_mm512_set1_epi8(static_cast<char>(129))) {}
+  // The byte at place t of its class, less r, went below the class's first byte when t < r,
+  // that is when b < first + r (at most 0x7F + 94: no wrap); then the class's size goes back on.
+  BV_AVX512 __m512i Cycle(__m512i b, __m512i r) const {
+    __mmask64 a = _mm512_cmple_epu8_mask(b, lastOfA);  // class A
+    __m512i first = _mm512_mask_blend_epi8(a, firstOfB, firstOfA);
+    __m512i size = _mm512_mask_blend_epi8(a, sizeB, sizeA);
+    __m512i x = _mm512_sub_epi8(b, r);
+    __mmask64 under = _mm512_cmplt_epu8_mask(b, _mm512_add_epi8(first, r));
+    return _mm512_mask_add_epi8(x, under, x, size);
+  }
+};
+
+__attribute__((target("avx512f,avx512bw"))) void UnscrambleApartAvx512(const unsigned char* from, unsigned char* to,
+                                                                       const unsigned char* off, size_t n) {
+  const Avx512Unscramble u;
+  const __m512i controlEnd = _mm512_set1_epi8(0x20);
+  __mmask64 control = 0;
+  size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    __m512i b = _mm512_loadu_si512(from + i);
+    control |= _mm512_cmplt_epu8_mask(b, controlEnd);
+    _mm512_storeu_si512(to + i, u.Cycle(b, _mm512_loadu_si512(off + i)));
+  }
+  if (i < n) {
+    // Masked-off bytes are neither read nor written.
+    __mmask64 rest = ~0ull >> (64 - (n - i));
+    __m512i b = _mm512_maskz_loadu_epi8(rest, from + i);
+    control |= _mm512_mask_cmplt_epu8_mask(rest, b, controlEnd);
+    _mm512_mask_storeu_epi8(to + i, rest, u.Cycle(b, _mm512_maskz_loadu_epi8(rest, off + i)));
+  }
+  if (control) TransformEachByte<false>(from, to, off, n);
+}
+
 using UnscrambleFn = void (*)(const unsigned char*, unsigned char*, const unsigned char*, size_t);
 UnscrambleFn ChooseUnscramble() {
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f")) return UnscrambleApartAvx512;
   return __builtin_cpu_supports("avx2") ? UnscrambleApartAvx2 : UnscrambleApart;
 }
 // Chosen on first use, so that no reader that runs before main finds it unset.
@@ -357,6 +414,12 @@ void Transform(std::string& s) {
 void ScrambleRecordInPlace(std::string& record) { Transform<true>(record); }
 void UnscrambleRecordInPlace(std::string& line) { Transform<false>(line); }
 
+void ScrambleRecordInto(const char* record, size_t size, char* line) {
+  if (size > 0)
+    ScrambleApart(reinterpret_cast<const unsigned char*>(record), reinterpret_cast<unsigned char*>(line), Offsets(size),
+                  size);
+}
+
 std::string UnscrambledPrefix(const std::string& line, size_t n) {
   if (n > line.size()) n = line.size();
   std::string s = line.substr(0, n);
@@ -367,10 +430,22 @@ std::string UnscrambledPrefix(const std::string& line, size_t n) {
 }
 
 void UnscrambleRecordFrom(const char* line, size_t size, std::string& record) {
-  record.resize(size);  // clears only what it adds: every byte is written below
-  if (size > 0)
-    Unscrambler()(reinterpret_cast<const unsigned char*>(line), reinterpret_cast<unsigned char*>(record.data()),
-                    Offsets(size), size);
+  // The size is taken from here, not from the call: this compiler's library hands a string that
+  // had to grow its capacity in place of the size asked for.
+  auto unscramble = [line, size](char* to, size_t) {
+    if (size > 0)
+      Unscrambler()(reinterpret_cast<const unsigned char*>(line), reinterpret_cast<unsigned char*>(to), Offsets(size),
+                    size);
+    return size;
+  };
+#if defined(__cpp_lib_string_resize_and_overwrite)
+  // Every byte is written by the unscrambler, so the string's new bytes are not cleared first:
+  // with record lengths that vary, clearing them was a good part of the read.
+  record.resize_and_overwrite(size, unscramble);
+#else
+  record.resize(size);
+  unscramble(record.data(), size);
+#endif
 }
 
 std::string ScrambleRecord(const std::string& record) {

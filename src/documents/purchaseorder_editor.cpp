@@ -188,7 +188,9 @@ std::string ChooseItem(std::string mode, std::string& quantity, std::string& cos
   std::string item;
   for (;;) {
     std::string buttons = mode == "s" ? "x" : "xx";
-    SelectCatalogueItem(mode, buttons, 1);
+    bool listed = ChooseCatalogueItem(mode, buttons, 1);
+    // Nothing for the vehicle's model: every item, as Show All gives.
+    if (!listed && mode != "s") buttons = "xx";
     if (buttons.empty()) return "";
     if (buttons == "xx") {
       mode = "s";
@@ -197,9 +199,13 @@ std::string ChooseItem(std::string mode, std::string& quantity, std::string& cos
     if (buttons == "x") {
       std::string record = mode == "s" ? "" : mode;
       EditPart(record, 1);
-      if (record.empty()) continue;
-      item = MainPart(record);
-      break;
+      if (!record.empty()) {
+        item = MainPart(record);
+        break;
+      }
+      // An empty catalogue offers only the new part: its Cancel ends the command.
+      if (!listed) return "";
+      continue;
     }
     item = MainPart(buttons);
     break;
@@ -369,7 +375,7 @@ void Reassign(OrderEditor& e, int k) {
     case ToOwnClient:
       newReference = ClientReference;
       clientFile = f[OrderLineClientFile];
-      clientName = ClientNameOf(ReadClientRecord(clientFile));
+      clientName = IsClientFileName(clientFile) ? ClientNameOf(ReadClientRecord(clientFile)) : "";
       if (clientName.empty()) clientName = f[OrderLineClientName];
       break;
     case ToStock:

@@ -166,7 +166,9 @@ bool ReceiptPurchaseOrderLine(PurchaseOrder& order, size_t k, bool& isNew) {
       if (answer == AnswerYes && !UpdateInventoryForLine(line)) return false;
     }
   } else {
-    int kind = FindDocumentKind(Field(line, OrderLineClientFile), reference);
+    // The client file comes from the shared orders file: only a client file's own name is read.
+    const std::string clientFile = Field(line, OrderLineClientFile);
+    int kind = IsClientFileName(clientFile) ? FindDocumentKind(clientFile, reference) : 0;
     if (receipted) {
       if (kind != 1) {
         TellRefusal(kind, false);

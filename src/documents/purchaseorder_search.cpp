@@ -73,25 +73,17 @@ struct SortKey {
   unsigned long long high = 0, low = 0;
   unsigned index = 0;
 };
-SortKey KeyOf(const char* collated, size_t size, unsigned index) {
+SortKey KeyOf(const char* text, size_t size, unsigned index) {
+  const unsigned char* table = reinterpret_cast<const unsigned char*>(ProgramCollation.data());
   SortKey k;
   k.index = index;
   for (size_t i = 0; i < 16 && i < size; ++i) {
-    unsigned long long b = static_cast<unsigned char>(collated[i]);
+    unsigned long long b = table[static_cast<unsigned char>(text[i])];
     if (i < 8) k.high |= b << (8 * (7 - i));
     else k.low |= b << (8 * (15 - i));
   }
   return k;
 }
-
-// Up to sixteen bytes of a text under ProgramCollation.
-std::string CollatedText(const char* text, size_t n) {
-  const unsigned char* table = reinterpret_cast<const unsigned char*>(ProgramCollation.data());
-  std::string out(n, '\0');
-  for (size_t i = 0; i < n; ++i) out[i] = static_cast<char>(table[static_cast<unsigned char>(text[i])]);
-  return out;
-}
-std::string CollatedText(const std::string& text) { return CollatedText(text.data(), text.size() < 16 ? text.size() : 16); }
 
 int CollateViews(std::string_view a, std::string_view b) {
   const unsigned char* table = reinterpret_cast<const unsigned char*>(ProgramCollation.data());
@@ -146,6 +138,47 @@ class SupplierCells {
   std::vector<std::string> all_;
   std::deque<std::string> ids_;
   std::unordered_map<std::string_view, std::string> others_;
+};
+
+// The distinct leads (client names, supplier cells) of the rows, found by an open-addressing
+// table of their hashes: many rows share one lead.
+class LeadTable {
+ public:
+  // The lead's number, a new one (appended to leads) the first time.
+  unsigned Find(std::string_view lead, std::vector<std::string_view>& leads) {
+    if ((leads.size() + 1) * 2 > slots_.size()) Grow(leads);
+    unsigned long long h = Hash(lead);
+    for (size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] < 0) {
+        slots_[i] = static_cast<int>(leads.size());
+        hashes_[i] = h;
+        leads.push_back(lead);
+        return static_cast<unsigned>(leads.size() - 1);
+      }
+      if (hashes_[i] == h && leads[slots_[i]] == lead) return static_cast<unsigned>(slots_[i]);
+    }
+  }
+
+ private:
+  static unsigned long long Hash(std::string_view s) {
+    unsigned long long h = 1469598103934665603ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h ^ (h >> 29);
+  }
+  void Grow(const std::vector<std::string_view>& leads) {
+    size_t n = slots_.empty() ? 1024 : slots_.size() * 2;
+    slots_.assign(n, -1);
+    hashes_.assign(n, 0);
+    for (size_t k = 0; k < leads.size(); ++k) {
+      unsigned long long h = Hash(leads[k]);
+      size_t i = h & (n - 1);
+      while (slots_[i] >= 0) i = (i + 1) & (n - 1);
+      slots_[i] = static_cast<int>(k);
+      hashes_[i] = h;
+    }
+  }
+  std::vector<int> slots_;
+  std::vector<unsigned long long> hashes_;
 };
 
 // One row before the supplier is known: its working key and the order it belongs to.
@@ -210,10 +243,18 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
           }
           continue;
         }
-        if (FieldOf(line, OrderLineReference) == StockReference) continue;
+        // Fields 1 and 3 in one pass over the line's beginning.
+        size_t end1 = 0;
+        while (end1 < line.size() && line[end1] != FieldSeparator) ++end1;
+        if (line.substr(0, end1) == StockReference) continue;
         if (mode == OutstandingByClient && !MarkIsEmpty(line)) continue;
+        size_t from3 = end1 + 1;
+        while (from3 < line.size() && line[from3] != FieldSeparator) ++from3;
+        ++from3;
+        size_t end3 = from3;
+        while (end3 < line.size() && line[end3] != FieldSeparator) ++end3;
         // An order with several lines for one client gives one row.
-        std::string_view name = FieldOf(line, OrderLineClientName);
+        std::string_view name = from3 < line.size() ? line.substr(from3, end3 - from3) : std::string_view();
         if (std::find(clientsOfOrder.begin(), clientsOfOrder.end(), name) != clientsOfOrder.end()) continue;
         clientsOfOrder.push_back(name);
         unsigned keyAt = static_cast<unsigned>(keys.size());
@@ -249,7 +290,7 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
   // many rows share: each distinct one is ranked once, and a row's place is its rank, then its
   // order number.
   const bool ranked = byClient || mode == OrdersBySupplier;
-  std::unordered_map<std::string_view, unsigned> rankOf;
+  LeadTable rankOf;
   std::vector<std::string_view> leads;
   std::vector<unsigned> leadOfRow;
   if (ranked) leadOfRow.reserve(pending.size());
@@ -277,19 +318,16 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
     size.push_back(static_cast<unsigned>(rows.text.size()) - from);
     if (ranked) {
       std::string_view lead = mode == OrdersBySupplier ? cells : key.substr(0, key.size() - po.size() - 1);
-      auto found = rankOf.emplace(lead, static_cast<unsigned>(leads.size()));
-      if (found.second) leads.push_back(lead);
-      leadOfRow.push_back(found.first->second);
+      leadOfRow.push_back(rankOf.Find(lead, leads));
       // The order number and the separator after it; the lead's rank comes below.
       SortKey k;
       k.index = index;
       std::string tail(po);
       tail += FieldSeparator;
-      k.low = KeyOf(CollatedText(tail).data(), tail.size(), index).high;
+      k.low = KeyOf(tail.data(), tail.size(), index).high;
       order.push_back(k);
     } else {
-      order.push_back(KeyOf(CollatedText(rows.text.data() + from, 16 < size.back() ? 16 : size.back()).data(),
-                            size.back(), index));
+      order.push_back(KeyOf(rows.text.data() + from, size.back(), index));
     }
   }
   if (ranked) {

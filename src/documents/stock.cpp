@@ -59,8 +59,10 @@ int EditInventoryLevels(std::string& levels, const std::string& code, const std:
   for (;;) {
     std::vector<std::string> labels = {"", "#Set &Quantity"};
     std::vector<std::string> shown = {"", values[1]};
-    if (receiving) {
-      labels.push_back("!&Add to Quantity");
+    // The Add row stays until Update Inventory has used it: read only while it holds a received
+    // quantity, a number to type otherwise.
+    if (!updated) {
+      labels.push_back(receiving ? "!&Add to Quantity" : "#&Add to Quantity");
       shown.push_back(values[2]);
     }
     labels.push_back(std::string(focusMinimum ? ">" : "") + "#Mi&nimum");
@@ -76,7 +78,7 @@ int EditInventoryLevels(std::string& levels, const std::string& code, const std:
     }
     size_t k = 1;
     values[1] = shown[k++];
-    if (receiving) ++k;  // read only: it gives back what it was given
+    if (!updated) values[2] = shown[k++];  // read only when received: it gives back what it was given
     values[3] = shown[k++];
     if (hasMaximum) values[4] = shown[k++];
     if (r == -1) {

@@ -261,17 +261,6 @@ std::string DirOf(const std::string& path, std::string* base) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool LessNoCase(const std::string& a, const std::string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = LowerChar(static_cast<unsigned char>(a[i]));
-    unsigned char y = LowerChar(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y;
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;  // names differing only in case still come in one fixed order
-}
-
 bool MatchFrom(const std::string& p, size_t pi, const std::string& n, size_t ni) {
   while (pi < p.size()) {
     char pc = p[pi];
@@ -557,6 +546,13 @@ void StartWriteBack(const std::string& path) {
   ::close(fd);
 }
 
+void StartWriteBack(int fd) {
+  if (fd < 0) return;
+  // A failed write is kept in the descriptor's state and told by its close.
+  Flush(fd, State(fd));
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool CloseFile(int fd) {
   if (fd < 0) return true;
   std::unique_ptr<FdState> s = Unregister(fd);
@@ -653,6 +649,16 @@ bool WriteBytes(int fd, const std::string& bytes) {
   s->wbuf.append(bytes);
   if (s->wbuf.size() >= kWriteChunk) return Flush(fd, s);
   return true;
+}
+
+char* AppendSpace(int fd, size_t n) {
+  if (fd < 0) return nullptr;
+  FdState* s = State(fd);
+  if (s->wbuf.size() >= kWriteChunk) Flush(fd, s);
+  if (s->writeFailed) return nullptr;
+  size_t at = s->wbuf.size();
+  s->wbuf.resize(at + n);
+  return s->wbuf.data() + at;
 }
 
 bool FileExists(const std::string& path) {
@@ -804,7 +810,18 @@ std::vector<std::string> ListFiles(const std::string& dir, const std::vector<std
     if (regular) out.push_back(name);
   }
   closedir(h);
-  std::sort(out.begin(), out.end(), LessNoCase);
+  // Sorted ignoring case, names that differ only in case in byte order. Each name is folded once
+  // rather than at every comparison: a data directory holds a file per client, and the index
+  // rebuild lists them all.
+  std::vector<std::pair<std::string, std::string>> keyed;
+  keyed.reserve(out.size());
+  for (std::string& name : out) {
+    std::string folded = name;
+    for (char& c : folded) c = static_cast<char>(LowerChar(static_cast<unsigned char>(c)));
+    keyed.emplace_back(std::move(folded), std::move(name));
+  }
+  std::sort(keyed.begin(), keyed.end());
+  for (size_t i = 0; i < keyed.size(); ++i) out[i] = std::move(keyed[i].second);
   return out;
 }
 

@@ -69,6 +69,9 @@ bool CloseFile(int fd);
 // Starts writing a closed file's data to the disk and returns at once: a later sync of it, as
 // the replace makes, then waits less, and several files started together are written together.
 void StartWriteBack(const std::string& path);
+// The same for a file being written, for what it holds so far (its buffer written out first): a
+// long write that starts its write-back as it goes finds little left for its commit's sync.
+void StartWriteBack(int fd);
 
 // Byte-exact line I/O on descriptors opened above. ReadLine splits at LF and strips one CR;
 // returns false at the end of the file (a last line without CR LF is still returned).
@@ -82,6 +85,10 @@ bool AtEnd(int fd);
 // buffer is dropped. False when the seek failed.
 bool PositionFile(int fd, bool atEnd);
 bool WriteBytes(int fd, const std::string& bytes);
+// Room for n more bytes at the end of the descriptor's write buffer, for a writer that
+// transforms its bytes on the way in: the caller fills all n, which then count as written.
+// nullptr once a write to the file has failed (its close tells it).
+char* AppendSpace(int fd, size_t n);
 
 bool FileExists(const std::string& path);
 bool DeleteFile(const std::string& path);

@@ -263,7 +263,9 @@ bool Backup() {
       // The earlier backup on this disk stays until the new one is whole, but its space counts.
       old = plat::FileExists(target) ? plat::FileSize(target) : 0;
       if (removable) {
-        if (free + old < BackupHeaderSize) {
+        // A disk with room for the header alone is full too: it would take an empty piece, and a
+        // disk of that size put in again and again would never end the backup.
+        if (free + old <= BackupHeaderSize) {
           if (ShowMessage("Disk full - Please insert another", "oc", "Backup") == 1) {
             askInsert = disk > 1 || plat::DriveFreeBytes(root) < 0;
             continue;

@@ -39,6 +39,7 @@ MenuHandle g_menu = 0;
 bool g_showMaximised = false;
 std::string g_statusStripDate;
 BitmapHandle g_background = 0;
+std::string g_bakWritten;  // what "/bak" holds as this window last read or wrote it
 
 struct CachedBitmap {
   std::string path;
@@ -104,8 +105,18 @@ std::string RemoveBlanks(std::string s) {
   return out;
 }
 
+// "/bak" follows the mark as soon as data has changed (or a backup took the change), not only at
+// the close: a program that is killed or crashes must not forget that a backup is due.
+void KeepDataChangedMark() {
+  std::string now = DataChangedFlag();
+  if (now == g_bakWritten) return;
+  WriteSetting("/bak", now);
+  g_bakWritten = now;
+}
+
 void SaveWindowSettings(Hwnd hwnd) {
-  WriteSetting("/bak", DataChangedFlag());
+  g_bakWritten = DataChangedFlag();
+  WriteSetting("/bak", g_bakWritten);
   WriteSetting("/clr", std::to_string(TitleColourIndex));
   Rect r = GetWindowRect(hwnd);
   std::string pos = std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
@@ -224,7 +235,8 @@ LResult MainWindowProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam) {
       g_hwnd = hwnd;
       SetTimer(hwnd, DateTimerId, DateTimerMs);
       DateRefresh();
-      SetDataChangedFlag(ReadSetting("/bak"));
+      g_bakWritten = ReadSetting("/bak");
+      SetDataChangedFlag(g_bakWritten);
       return 0;
     case WM_ERASEBKGND:
       EraseBackground((Dc)wParam);
@@ -239,8 +251,8 @@ LResult MainWindowProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam) {
       auto* info = reinterpret_cast<MinMaxInfo*>(lParam);
       Rect wa = DesktopWorkArea();
       if (info) {
-        info->minTrackWidth = wa.right * 2 / 5;
-        info->minTrackHeight = wa.bottom * 2 / 5;
+        info->minTrackWidth = (wa.right - wa.left) * 2 / 5;
+        info->minTrackHeight = (wa.bottom - wa.top) * 2 / 5;
       }
       return 0;
     }
@@ -253,9 +265,11 @@ LResult MainWindowProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam) {
     case WM_TIMECHANGE:
     case WM_SHOWWINDOW:
       if (msg != WM_TIMER || wParam == DateTimerId) DateRefresh();
+      if (msg == WM_TIMER) KeepDataChangedMark();
       break;
     case WM_COMMAND:
       DispatchMenuCommand((int)LoWord(wParam));
+      KeepDataChangedMark();
       break;
     case WM_CHAR:
       OpenMenuByLetter((char)wParam);
@@ -355,9 +369,14 @@ void MakeMenuBarBitmaps(MenuHandle menu) {
 
 MainPlacement PlacementFromSetting(const std::string& pos, const Rect& workArea) {
   MainPlacement p;
+  // The work area need not start at the screen's corner (a panel on the left or at the top): the
+  // window is placed on it and the minima are its sizes, not its far edges.
+  const int workWidth = workArea.right - workArea.left, workHeight = workArea.bottom - workArea.top;
   if (pos.empty()) {
-    p.width = workArea.right;
-    p.height = workArea.bottom;
+    p.x = workArea.left;
+    p.y = workArea.top;
+    p.width = workWidth;
+    p.height = workHeight;
   } else {
     std::vector<std::string> f;
     SplitOn(pos, ',', f);
@@ -369,8 +388,8 @@ MainPlacement PlacementFromSetting(const std::string& pos, const Rect& workArea)
     p.height = num(f[3]) - p.y;
     p.maximised = f[4] == "x";
   }
-  p.width = std::max(p.width, workArea.right * 2 / 5);
-  p.height = std::max(p.height, workArea.bottom * 2 / 5);
+  p.width = std::max(p.width, workWidth * 2 / 5);
+  p.height = std::max(p.height, workHeight * 2 / 5);
   return p;
 }
 

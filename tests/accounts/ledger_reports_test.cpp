@@ -113,7 +113,7 @@ TEST_F(LedgerReportTest, IncomeExpenditureWithoutColumnsOrActivitySaysSo) {
   June();
   IncomeExpenditureReport();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "No activity in selected period");
+  EXPECT_EQ(messages[0].text, "No acitivity in selected period");
 }
 
 TEST_F(LedgerReportTest, IncomeExpenditureOnlyDepositsMakeTheProfit) {

@@ -242,6 +242,39 @@ TEST(RecordScrambler, EachByteScramblesAloneWhateverItsNeighbours) {
   }
 }
 
+// The read path (UnscrambleRecordFrom, which every record read goes through) takes its own
+// vector way, chosen by the processor: every byte at every length reads back, into strings of
+// every size, with one control byte at each place of a vector or of the rest.
+TEST(RecordScrambler, TheReadPathReadsEveryByteBackAtEveryLength) {
+  std::vector<size_t> lengths;
+  for (size_t n = 1; n <= 200; ++n) lengths.push_back(n);
+  for (size_t n : {255, 256, 257, 511, 4096, 5000}) lengths.push_back(n);
+  for (size_t n : lengths) {
+    for (int b = 1; b < 256; ++b) {
+      if (b == '\r' || b == '\n') continue;
+      std::string record(n, static_cast<char>(b));
+      for (size_t i = 0; i < n; ++i)
+        if (i % 3 == 1) record[i] = static_cast<char>(b == 0x7E ? 0x7F : b ^ 0x40);  // a neighbour of another class
+      if (record.find_first_of("\r\n") != std::string::npos) continue;
+      std::string line = ScrambleRecord(record);
+      // A new string, one that must grow, one that must shrink.
+      std::string into = b % 3 == 0 ? std::string() : std::string(b % 3 == 1 ? n / 2 : n + 77, 'q');
+      UnscrambleRecordFrom(line.data(), line.size(), into);
+      ASSERT_EQ(into, record) << "byte " << b << " length " << n;
+    }
+  }
+  std::string into;
+  for (size_t n : {1, 31, 32, 63, 64, 65, 127, 128, 200}) {
+    for (size_t at = 0; at < n; ++at) {
+      std::string record(n, 'k');
+      record[at] = '\x1F';
+      std::string line = ScrambleRecord(record);
+      UnscrambleRecordFrom(line.data(), line.size(), into);
+      ASSERT_EQ(into, record) << "control byte at " << at << " length " << n;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Records in files
 

@@ -20,8 +20,9 @@ TEST_F(PickListTest, AddKeepsTheListSortedAndFreeOfCaseDuplicates) {
       {"Ford\r\nToyota\r\n", "holden", "Ford\r\nholden\r\nToyota\r\n"},
       {"Ford\r\nToyota\r\n", "Zastava", "Ford\r\nToyota\r\nZastava\r\n"},
       {"Ford\r\nToyota\r\n", "Audi", "Audi\r\nFord\r\nToyota\r\n"},
-      // A list that already holds two values equal ignoring case is never rewritten.
-      {"Ford\r\nFORD\r\n", "Mazda", "Ford\r\nFORD\r\n"},
+      // Two old values equal ignoring case stay as they are and do not stop a new value.
+      {"Ford\r\nFORD\r\n", "Mazda", "Ford\r\nFORD\r\nMazda\r\n"},
+      {"Ford\r\nFORD\r\n", "ford", "Ford\r\nFORD\r\n"},
       // Short and empty values are added as given; the empty line sorts first.
       {"Ford\r\n", "VW", "Ford\r\nVW\r\n"},
       {"Ford\r\n", "", "\r\nFord\r\n"},

@@ -284,7 +284,7 @@ TEST_F(InventoryTest, InsertEditAndRemoveThroughTheWindow) {
   ut::TypeText(101, "NEW", "Select Part");
   ut::Click(1, "Select Part");
   ut::TypeText(101, "5", "Inventory Levels - NEW");
-  ut::TypeText(102, "2", "Inventory Levels - NEW");
+  ut::TypeText(103, "2", "Inventory Levels - NEW");
   ut::Click(1, "Inventory Levels - NEW");
   At(&g_keep);
   // Edit the selected row's quantity (NEW) by a double click.

@@ -222,6 +222,8 @@ TEST_F(PurchaseOrderEditorTest, RefusedReceiptsAndUnreceipts) {
        "This entry references a Finalised Invoice and cannot be Unreceipted"},
       {"an unreceipt from a deleted work order", POLine("900077", "p", "OF1", "1", "6.00", "R"),
        "This entry references a Deleted Work Order and cannot be Unreceipted"},
+      {"a client file named outside the data", POLine("900001", "p", "OF1", "1", "6.00", "", "../data/1001.wsc"),
+       "This entry references a Deleted Work Order and cannot be Receipted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -484,4 +486,38 @@ TEST_F(PurchaseOrderEditorTest, EmailSavesTheOrderAndHandsItToTheSender) {
   EXPECT_EQ(g_emails[0].clientFile, "");
   EXPECT_EQ(g_emails[0].storedNotes, "Urgent");
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PurchaseOrderEditorTest, ItemsAssignedToAWorkOrderAndToAClientThroughTheFinders) {
+  WriteOrders({Order("100001", {})});
+  // Work Order: the finder's work order (its client John Smith, its Corolla; the catalogue has
+  // no Corolla parts, so every item is listed), the first item, quantity 2.
+  ut::Click(121, Edit);
+  ut::Click(1, "Load Work Order");
+  ut::PickRow(103, 0);
+  ut::Click(1);
+  ut::TypeText(101, "\b2", "Part");
+  ut::Click(1, "Part");
+  // Client: the first client of the finder (by last name), the same item, quantity 1.
+  ut::Click(122, Edit);
+  ut::Click(1, "Load Client");
+  ut::PickRow(103, 0);
+  ut::Click(1);
+  ut::Click(1, "Part");
+  ut::Click(142, Edit);
+  ut::Click(2, Edit);
+  EditPurchaseOrder("100001");
+  EXPECT_TRUE(messages.empty());
+  PurchaseOrder o = Read("100001");
+  ASSERT_EQ(o.lines.size(), 3u);
+  // Each new line goes before the selected row, and the row after it is selected: the blank one.
+  EXPECT_EQ(GetField(o.lines[1], OrderLineReference), "900001");
+  EXPECT_EQ(GetField(o.lines[1], OrderLineClientFile), "1001.wsc");
+  EXPECT_EQ(GetField(o.lines[1], OrderLineClientName), "Smith John");
+  EXPECT_EQ(GetField(o.lines[1], OrderLineQuantity), "2");
+  EXPECT_EQ(GetField(o.lines[1], OrderLineCode), "HALF");
+  EXPECT_EQ(GetField(o.lines[1], OrderLineCost), "0.50");  // 2 x its cost price
+  EXPECT_EQ(GetField(o.lines[2], OrderLineReference), "Client");
+  EXPECT_EQ(GetField(o.lines[2], OrderLineClientFile), "1002.wsc");
+  EXPECT_EQ(GetField(o.lines[2], OrderLineClientName), "Acme Pty Ltd");
 }

@@ -159,8 +159,8 @@ TEST_F(StockTest, LevelsDialog) {
   At(&g_seeLevels);
   ut::TypeText(101, "6");
   auto clear = [] {
-    plat::SetDlgItemText(plat::InnermostDialog(), 102, "");
     plat::SetDlgItemText(plat::InnermostDialog(), 103, "");
+    plat::SetDlgItemText(plat::InnermostDialog(), 104, "");
   };
   At(&clear);
   ut::Click(1);
@@ -168,13 +168,21 @@ TEST_F(StockTest, LevelsDialog) {
   EXPECT_EQ(levels, "6");
   EXPECT_EQ(g_levels.title, "Inventory Levels - OF1");
   EXPECT_LT(g_levels.width, 260);
-  EXPECT_EQ(g_levels.captions, (std::vector<std::string>{"Set &Quantity", "Mi&nimum", "Ma&ximum"}));
+  EXPECT_EQ(g_levels.captions,
+            (std::vector<std::string>{"Set &Quantity", "&Add to Quantity", "Mi&nimum", "Ma&ximum"}));
+
+  // Without a receipt the Add row takes a typed number that OK adds to the quantity.
+  levels = "4" + S + "1";
+  ut::TypeText(102, "3");
+  ut::Click(1);
+  EXPECT_EQ(EditInventoryLevels(levels, "OF1", "", "p"), 1);
+  EXPECT_EQ(levels, "7" + S + "1");
 
   // Maximum not above minimum: the error, and the dialog again.
   levels = "4" + S + "5" + S + "3";
   ut::Click(1);
   At(&g_seeLevels);
-  ut::TypeText(103, "9");
+  ut::TypeText(104, "9");
   ut::Click(1);
   EXPECT_EQ(EditInventoryLevels(levels, "OF1", "", "p"), 1);
   ASSERT_EQ(messages.size(), 1u);
@@ -188,7 +196,7 @@ TEST_F(StockTest, LevelsDialog) {
   ut::Click(1);
   EXPECT_EQ(EditInventoryLevels(levels, "W1", "", "w"), 1);
   EXPECT_EQ(levels, "2" + S + "5");
-  EXPECT_EQ(g_levels.captions.size(), 2u);
+  EXPECT_EQ(g_levels.captions, (std::vector<std::string>{"Set &Quantity", "&Add to Quantity", "Mi&nimum"}));
 
   // A receipt: OK adds the received quantity; Update Inventory adds it once and drops the row.
   levels = "4" + S + "1";
@@ -198,6 +206,8 @@ TEST_F(StockTest, LevelsDialog) {
   EXPECT_EQ(levels, "6.5" + S + "1");
   EXPECT_EQ(g_levels.width, 260);
   EXPECT_EQ(g_levels.buttons, (std::vector<int>{199, 1, 2}));
+  EXPECT_EQ(g_levels.captions,
+            (std::vector<std::string>{"Set &Quantity", "Add to Quantity", "Mi&nimum", "Ma&ximum"}));
   levels = "4";
   ut::Click(199);
   At(&g_seeLevels);

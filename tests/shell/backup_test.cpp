@@ -218,6 +218,17 @@ TEST_F(BackupTest, ABackupOverSeveralDisksIsRestoredDiskByDisk) {
   EXPECT_EQ(DataFiles(), before);
 }
 
+TEST_F(BackupTest, ADiskWithRoomForTheHeaderAloneIsFull) {
+  WriteData();
+  plat::SetDrivesForTest({{'E', drive, plat::DriveRemovable, BackupHeaderSize}});
+  answers.answer = [](const std::string& text) {
+    return text.rfind("Disk full", 0) == 0 || text.rfind("Insert Backup disk", 0) == 0 ? 2 : 0;  // Cancel
+  };
+  EXPECT_FALSE(RunBackup());
+  EXPECT_EQ(answers.seen, std::vector<std::string>{"Disk full - Please insert another"});
+  EXPECT_FALSE(fs::exists(drive + "/BVauto.bkp"));
+}
+
 // A backup file made by hand: header + a plain payload.
 std::string CraftedBackup(const std::string& payload, long long size = -1) {
   BackupDiskHeader h{"3.45", "29990101120000", size < 0 ? (long long)payload.size() : size, 1};

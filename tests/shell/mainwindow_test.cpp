@@ -307,6 +307,19 @@ TEST_F(MainWindowTest, PlacementFromTheSavedSetting) {
   }
 }
 
+TEST_F(MainWindowTest, PlacementOnAWorkAreaThatDoesNotStartAtTheCorner) {
+  // A panel 60 pixels wide on the left and 30 high at the top.
+  plat::Rect work{60, 30, 1660, 1030};
+  MainPlacement p = PlacementFromSetting("", work);
+  EXPECT_EQ(p.x, 60);
+  EXPECT_EQ(p.y, 30);
+  EXPECT_EQ(p.width, 1600);
+  EXPECT_EQ(p.height, 1000);
+  p = PlacementFromSetting("100,50,300,200", work);
+  EXPECT_EQ(p.width, 640);
+  EXPECT_EQ(p.height, 400);
+}
+
 TEST_F(MainWindowTest, RightClickCyclesTheTitleColour) {
   TitleColourIndex = 7;
   plat::SendMessage(hwnd, plat::WM_RBUTTONDOWN, 0, plat::MakeLParam(5, 5));
@@ -348,8 +361,8 @@ TEST_F(MainWindowTest, MinimumSizeIsTwoFifthsOfTheWorkArea) {
   plat::MinMaxInfo info;
   plat::SendMessage(hwnd, plat::WM_GETMINMAXINFO, 0, reinterpret_cast<plat::LParam>(&info));
   plat::Rect work = plat::DesktopWorkArea();
-  EXPECT_EQ(info.minTrackWidth, work.right * 2 / 5);
-  EXPECT_EQ(info.minTrackHeight, work.bottom * 2 / 5);
+  EXPECT_EQ(info.minTrackWidth, (work.right - work.left) * 2 / 5);
+  EXPECT_EQ(info.minTrackHeight, (work.bottom - work.top) * 2 / 5);
 }
 
 TEST_F(MainWindowTest, EndOfSessionIsRefused) {
@@ -459,4 +472,30 @@ TEST_F(MainWindowTest, MenuTitlesStayWithinTheSmallestWindow) {
   }
   EXPECT_GT(titles.back().top, titles.front().top) << "the titles should take more than one row";
   EXPECT_LE(plat::ClientHeight(hwnd), win.bottom - titles.back().bottom);
+}
+
+TEST_F(MainWindowTest, TheDataChangedMarkIsKeptBeforeTheClose) {
+  // A program killed after a change must still offer the backup at its next start.
+  ASSERT_EQ(ReadSetting("/bak"), "");
+  SetDataChangedFlag("");
+  int f = OpenDataFileForWrite("Ledger.wsd");
+  ASSERT_NE(f, 0);
+  WriteRecord(f, "zBANK");
+  ASSERT_TRUE(CloseDataFile(f));
+  ASSERT_EQ(DataChangedFlag(), "x");
+  plat::SendMessage(hwnd, plat::WM_TIMER, 999, 0);
+  EXPECT_EQ(ReadSetting("/bak"), "x");
+
+  // The next start, with no close in between.
+  plat::DestroyWindow(hwnd);
+  plat::SetMainWindowHandle(0);
+  SetDataChangedFlag("");
+  ASSERT_EQ(CreateMainWindow(), 0);
+  hwnd = plat::MainWindowHandle();
+  EXPECT_EQ(DataChangedFlag(), "x");
+
+  // A completed backup takes the mark away at once too.
+  plat::SendMessage(hwnd, plat::WM_COMMAND, 702, 0);
+  EXPECT_EQ(Handlers(), Names{"Backup"});
+  EXPECT_EQ(ReadSetting("/bak"), "");
 }
