@@ -68,6 +68,10 @@ int UpgradePayments() {
   // let one deposit replace the other.
   long long n = std::max(HighestLedgerDeposit(), HighestIndexedDepositNumber());
   bool allConverted = true;
+  // A scratch file of this run's own, reserved when drawn: under one fixed name ("fptb.tmp") two
+  // workstations converting at the same start would write into one file, and one of them would
+  // put the other's client over its own.
+  const std::string scratch = ChooseTempFileName();
   for (const std::string& file : plat::ListFiles(".", ClientFilePattern)) {
     bool refused = false;
     int in = OpenDataFileForReadEx(file, &refused);
@@ -76,7 +80,7 @@ int UpgradePayments() {
       continue;
     }
     if (in == 0) continue;
-    int out = OpenDataFileForWrite(PaymentUpgradeScratch);
+    int out = OpenDataFileForWrite(scratch);
     if (out == 0) {
       CloseDataFile(in);
       allConverted = false;
@@ -104,21 +108,22 @@ int UpgradePayments() {
     if (ledgerFailed) {
       // The ledger could not take a deposit: leave this client file as it was.
       WithdrawDeposits(posted);
-      plat::DeleteFile(PaymentUpgradeScratch);
+      plat::DeleteFile(scratch);
       allConverted = false;
       continue;
     }
     if (posted.empty()) {
-      plat::DeleteFile(PaymentUpgradeScratch);
+      plat::DeleteFile(scratch);
       continue;
     }
-    if (CommitScratchFile(PaymentUpgradeScratch, file) != 0) {
+    if (CommitScratchFile(scratch, file) != 0) {
       // "Error writing file " + the client file was shown; its payments stay unnumbered.
       WithdrawDeposits(posted);
-      plat::DeleteFile(PaymentUpgradeScratch);
+      plat::DeleteFile(scratch);
       allConverted = false;
     }
   }
+  plat::DeleteFile(scratch);
   if (!allConverted) return 1;
   WriteSetting("pay", "x");
   return 0;

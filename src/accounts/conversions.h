@@ -9,5 +9,3 @@ void UpgradePartsFile();
 // payments and the ledger keeps none of the entries made for them; "pay" is then left empty
 // so that the next run finishes the job. Returns 0 when every client file was converted.
 int UpgradePayments();
-
-constexpr const char* PaymentUpgradeScratch = "fptb.tmp";

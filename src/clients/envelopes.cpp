@@ -302,6 +302,10 @@ void EnvelopeSetup() {
   for (;;) {
     int cmd = 0;
     WaitDialogCommand(dlg, cmd);
+    if (!plat::IsWindow(dlg)) {  // taken down from outside: nothing was confirmed
+      EndHandMadeModal(owner);
+      return;
+    }
     if (cmd == 1) break;  // only OK ends the set-up
   }
   FieldArray out(6);

@@ -454,9 +454,13 @@ void RebuildIndexes(IndexProgressFn progress) {
   // at the commits' syncs after the scan.
   constexpr size_t WriteBackBytes = 1 << 20;
   size_t unsent[3] = {0, 0, 0};
+  std::vector<std::string> unread;  // client numbers whose files could not be read
   for (size_t k = 0; k < files.size(); ++k) {
     if (progress) progress(double(k) / double(files.size()), "Scanning Client Files");
-    if (ScanClientFileForIndex(files[k], lines[0], lines[1], lines[2]) != 0) continue;
+    if (ScanClientFileForIndex(files[k], lines[0], lines[1], lines[2]) != 0) {
+      unread.push_back(ClientNumberOfFile(files[k]));
+      continue;
+    }
     for (int i = 0; i < 3; ++i) {
       if (lines[i].empty()) continue;
       WriteRecord(out[i], lines[i]);
@@ -466,6 +470,19 @@ void RebuildIndexes(IndexProgressFn progress) {
         unsent[i] = 0;
       }
     }
+  }
+  // A client file held by another workstation keeps the lines the indexes had for it, as an
+  // update does: dropped, the client would vanish from every finder until its next save.
+  if (!unread.empty()) {
+    for (int i = 0; i < 3; ++i)
+      ForEachRecord(targets[i], [&](const std::string& line) {
+        for (const std::string& number : unread)
+          if (IndexLineIsClient(line, number)) {
+            WriteRecord(out[i], line);
+            break;
+          }
+        return true;
+      });
   }
   for (int i = 0; i < 3; ++i) CloseDataFile(out[i]);
   // The three syncs wait on the disk side by side rather than one after another in the commits;

@@ -1,6 +1,7 @@
 // The six searches that pick a purchase order: one read of "Orders.wsd", one row per order (or
 // per client of an order), sorted as the list shows them.
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
@@ -144,6 +145,8 @@ class SupplierCells {
 // table of their hashes: many rows share one lead.
 class LeadTable {
  public:
+  // Empty again, keeping its room.
+  void Clear() { std::fill(slots_.begin(), slots_.end(), -1); }
   // The lead's number, a new one (appended to leads) the first time.
   unsigned Find(std::string_view lead, std::vector<std::string_view>& leads) {
     if ((leads.size() + 1) * 2 > slots_.size()) Grow(leads);
@@ -160,9 +163,25 @@ class LeadTable {
   }
 
  private:
+  // Eight bytes a step: a name is hashed for every row, and a byte-at-a-time hash was the largest
+  // single cost of the search by client.
   static unsigned long long Hash(std::string_view s) {
-    unsigned long long h = 1469598103934665603ull;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    const unsigned long long m = 0x9E3779B97F4A7C15ull;
+    unsigned long long h = s.size() * m;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      unsigned long long w;
+      std::memcpy(&w, s.data() + i, 8);
+      h = (h ^ w) * m;
+      h ^= h >> 32;
+    }
+    if (i < s.size()) {
+      unsigned long long w = 0;
+      std::memcpy(&w, s.data() + i, s.size() - i);
+      h = (h ^ w) * m;
+      h ^= h >> 32;
+    }
+    h *= m;
     return h ^ (h >> 29);
   }
   void Grow(const std::vector<std::string_view>& leads) {
@@ -189,6 +208,19 @@ struct PendingRow {
   bool complete;
 };
 
+// The working storage of a search, kept from one search to the next: the lists are large (tens of
+// thousands of rows), and memory given back and asked for again costs the kernel a page fault
+// per page, as much as the search's own work.
+struct SearchScratch {
+  std::string keys, record;
+  std::vector<PendingRow> pending;
+  std::vector<std::string_view> clientsOfOrder, leads;
+  std::vector<unsigned> at, size, leadOfRow, byLead, start, next;
+  std::vector<unsigned long long> rank;
+  std::vector<SortKey> order, placed;
+  LeadTable rankOf;
+};
+
 }  // namespace
 
 PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, const std::string& end) {
@@ -196,15 +228,18 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
   const bool openOnly = mode == OutstandingByClient || mode == OutstandingByNumber;
   const bool byClient = mode == OrdersByClient || mode == OutstandingByClient;
   SupplierCells suppliers;
+  thread_local SearchScratch scratch;
   // The working keys and the orders' numbers and supplier ids, all in one text: the file's
   // records go by one at a time, and the rows are made once every supplier has been read.
-  std::string keys;
+  std::string& keys = scratch.keys;
+  keys.clear();
   keys.reserve(1 << 20);
-  std::vector<PendingRow> pending;
-  std::vector<std::string_view> clientsOfOrder;
+  std::vector<PendingRow>& pending = scratch.pending;
+  pending.clear();
+  std::vector<std::string_view>& clientsOfOrder = scratch.clientsOfOrder;
 
   int f = OpenDataFileForRead(OrdersFileName);
-  std::string record;
+  std::string& record = scratch.record;
   while (DataFileHasMore(f)) {
     ReadRecord(f, record);
     if (record.empty()) continue;
@@ -282,7 +317,9 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
   // The display form of every row, then the list's order.
   PurchaseOrderRowTable rows;
   rows.text.reserve(keys.size() * 3 + pending.size() * 48);
-  std::vector<unsigned> at, size;
+  std::vector<unsigned>&at = scratch.at, &size = scratch.size;
+  at.clear();
+  size.clear();
   at.reserve(pending.size());
   size.reserve(pending.size());
   const std::string_view all(keys);
@@ -290,11 +327,15 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
   // many rows share: each distinct one is ranked once, and a row's place is its rank, then its
   // order number.
   const bool ranked = byClient || mode == OrdersBySupplier;
-  LeadTable rankOf;
-  std::vector<std::string_view> leads;
-  std::vector<unsigned> leadOfRow;
+  LeadTable& rankOf = scratch.rankOf;
+  rankOf.Clear();
+  std::vector<std::string_view>& leads = scratch.leads;
+  leads.clear();
+  std::vector<unsigned>& leadOfRow = scratch.leadOfRow;
+  leadOfRow.clear();
   if (ranked) leadOfRow.reserve(pending.size());
-  std::vector<SortKey> order;
+  std::vector<SortKey>& order = scratch.order;
+  order.clear();
   order.reserve(pending.size());
   for (const PendingRow& p : pending) {
     std::string_view key = all.substr(p.keyAt, p.keySize), po = all.substr(p.poAt, p.poSize);
@@ -333,12 +374,14 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
   if (ranked) {
     // A lead never holds a byte that collates below the separator after it, so leads compare as
     // the rows that begin with them do.
-    std::vector<unsigned> byLead(leads.size());
+    std::vector<unsigned>& byLead = scratch.byLead;
+    byLead.resize(leads.size());
     for (unsigned i = 0; i < byLead.size(); ++i) byLead[i] = i;
     std::sort(byLead.begin(), byLead.end(), [&](unsigned a, unsigned b) {
       return CollateViews(leads[a], leads[b]) < 0;
     });
-    std::vector<unsigned long long> rank(leads.size());
+    std::vector<unsigned long long>& rank = scratch.rank;
+    rank.resize(leads.size());
     for (unsigned i = 0; i < byLead.size(); ++i) rank[byLead[i]] = i;
     for (SortKey& k : order) k.high = rank[leadOfRow[k.index]];
   }
@@ -356,11 +399,14 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
   if (ranked) {
     // The rows of one lead together (a counting pass over the ranks), then each lead's few rows
     // by number.
-    std::vector<unsigned> start(leads.size() + 1, 0);
+    std::vector<unsigned>& start = scratch.start;
+    start.assign(leads.size() + 1, 0);
     for (const SortKey& k : order) ++start[k.high + 1];
     for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    std::vector<SortKey> placed(order.size());
-    std::vector<unsigned> next(start.begin(), start.end() - 1);
+    std::vector<SortKey>& placed = scratch.placed;
+    placed.resize(order.size());
+    std::vector<unsigned>& next = scratch.next;
+    next.assign(start.begin(), start.end() - 1);
     for (const SortKey& k : order) placed[next[k.high]++] = k;
     order.swap(placed);
     for (size_t i = 0; i + 1 < start.size(); ++i)

@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -282,6 +284,22 @@ bool MatchFrom(const std::string& p, size_t pi, const std::string& n, size_t ni)
   return ni == n.size();
 }
 
+// Empties a file opened for writing (under its lock). A file already empty only has its times set as
+// the cut would: on ext4 a cut to zero also marks the file to be written back when it closes (the
+// guard for programs that replace a file by cutting it), so a scratch file emptied after each use
+// and written again would go to disk at every close, and its next cut would wait for that write.
+bool Empty(int f, const std::string& path) {
+  struct stat now;
+  if (fstat(f, &now) == 0 && now.st_size == 0) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+    futimens(f, times);  // only the age that the start-up's clean-up of scratch files goes by
+    return true;
+  }
+  if (ftruncate(f, 0) == 0) return true;
+  NoteFileFailure("ftruncate", path, errno);
+  return false;
+}
+
 int OpenLocked(const std::string& given, int flags, short lockType, bool truncate, bool append, int* fd) {
   std::string path = ResolveName(given);
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -310,8 +328,7 @@ int OpenLocked(const std::string& given, int flags, short lockType, bool truncat
       ::close(f);
       continue;
     }
-    if (truncate && ftruncate(f, 0) != 0) {
-      NoteFileFailure("ftruncate", path, errno);
+    if (truncate && !Empty(f, path)) {
       ::close(f);
       return OpenFailed;
     }
@@ -471,7 +488,7 @@ FileIdentity IdentityOfName(const std::string& path) {
   return IdentityOfStat(st);
 }
 
-int ReplaceFile(const std::string& scratch, const std::string& target, const FileIdentity* expected) {
+int ReplaceFile(const std::string& scratch, const std::string& target, const FileIdentity* expected, ReplaceSync sync) {
   std::string from = ResolveName(scratch);
   std::string to = ResolveName(target);
   struct stat st;
@@ -516,14 +533,16 @@ int ReplaceFile(const std::string& scratch, const std::string& target, const Fil
   }
   // The new content must be on disk before its name is: a power cut must not leave an empty target.
   // A sync that fails (a network file system reports lost write-back there) fails the replace.
-  int s = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (s < 0 || SysSync(s) != 0) {
-    NoteFileFailure(s < 0 ? "replace: open scratch file" : "fdatasync", from, errno);
-    if (s >= 0) ::close(s);
-    if (held >= 0) ::close(held);
-    return OpenFailed;
+  if (sync == ReplaceSynced) {
+    int s = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (s < 0 || SysSync(s) != 0) {
+      NoteFileFailure(s < 0 ? "replace: open scratch file" : "fdatasync", from, errno);
+      if (s >= 0) ::close(s);
+      if (held >= 0) ::close(held);
+      return OpenFailed;
+    }
+    ::close(s);
   }
-  ::close(s);
   int r;
   bool injected = Injected(CallRename);
   if (held < 0 && expected) {
@@ -862,26 +881,113 @@ std::string FoldCase(const std::string& s) {
   return out;
 }
 
-// The names of a directory by their folded form (the first in byte order wins), kept while the
-// directory is unchanged: a data directory holds a file per client, and listing ten thousand
-// names for every missing file that a start-up or a menu probe asks for costs whole seconds.
-// A listing is trusted only when the coarse clock (which stamps directory changes) had already
-// moved past the directory's last change when it was made, so a change made in the same tick
-// as the listing still gives the directory a newer time.
+// The names of a directory by their folded form, kept while the directory is unchanged: a data
+// directory holds a file per client, and listing ten thousand names for every missing file that a
+// start-up, a menu probe or the in-use check after a commit asks for costs whole milliseconds.
+// On a local file system the kernel reports every change to the directory (by any process) through
+// inotify, so a listing follows the changes instead of being made again; the watch is placed
+// before the listing is read, and the changes reported meanwhile are applied over it afterwards.
+// Elsewhere (a share of another workstation, whose changes no local watch sees) a listing is
+// trusted only while the directory's times are unchanged, and only when the coarse clock (which
+// stamps directory changes) had already moved past the directory's last change when it was made,
+// so a change made in the same tick as the listing still gives the directory a newer time.
 struct DirListing {
   dev_t device = 0;
   ino_t inode = 0;
   struct timespec modified = {}, changed = {};
-  std::unordered_map<std::string, std::string> byFolded;
+  int watch = -1;  // the inotify watch that keeps the listing current; -1 for none
+  // Every name by its folded form; the first in byte order is the one a lookup gives.
+  std::unordered_map<std::string, std::vector<std::string>> byFolded;
 };
 std::mutex g_listingMutex;
 std::vector<DirListing> g_listings;  // a few directories at most
+int g_changes = -2;                  // the inotify descriptor; -2 before the first use, -1 for none
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 bool Before(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// File systems whose changes all pass through this machine's kernel, so that a watch sees them.
+bool IsLocalFileSystem(const char* dir) {
+  struct statfs fs;
+  if (statfs(dir, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x01021994:  // tmpfs
+    case 0x9123683E:  // btrfs
+    case 0x58465342:  // xfs
+    case 0x794C7630:  // overlayfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+void AddName(DirListing& l, const std::string& name) {
+  std::vector<std::string>& names = l.byFolded[FoldCase(name)];
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+void RemoveName(DirListing& l, const std::string& name) {
+  auto it = l.byFolded.find(FoldCase(name));
+  if (it == l.byFolded.end()) return;
+  std::erase(it->second, name);
+  if (it->second.empty()) l.byFolded.erase(it);
+}
+
+void DropListing(std::vector<DirListing>::iterator l) {
+  if (l->watch >= 0 && g_changes >= 0) inotify_rm_watch(g_changes, l->watch);
+  g_listings.erase(l);
+}
+
+// Applies the changes reported since the last look to the watched listings. A listing whose
+// watch ended, or every listing when the kernel's queue overflowed, is dropped: the next lookup
+// lists its directory again.
+void ApplyReportedChanges() {
+  if (g_changes < 0) return;
+  alignas(struct inotify_event) char buffer[16384];
+  for (;;) {
+    ssize_t got = read(g_changes, buffer, sizeof buffer);
+    if (got <= 0) return;  // EAGAIN: nothing more reported
+    for (ssize_t at = 0; at < got;) {
+      const struct inotify_event* e = reinterpret_cast<const struct inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(struct inotify_event) + e->len);
+      if (e->mask & IN_Q_OVERFLOW) {
+        while (!g_listings.empty()) DropListing(g_listings.end() - 1);
+        continue;
+      }
+      auto l = std::find_if(g_listings.begin(), g_listings.end(),
+                            [&](const DirListing& d) { return d.watch == e->wd; });
+      if (l == g_listings.end()) continue;
+      if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+        if (e->mask & IN_IGNORED) l->watch = -1;  // the kernel has removed it already
+        DropListing(l);
+        continue;
+      }
+      if (e->len == 0) continue;
+      std::string name = e->name;  // padded with NULs
+      if (e->mask & (IN_CREATE | IN_MOVED_TO)) AddName(*l, name);
+      if (e->mask & (IN_DELETE | IN_MOVED_FROM)) RemoveName(*l, name);
+    }
+  }
+}
+
+// A watch on the directory before it is listed, or -1 when its changes cannot be followed.
+int WatchDirectory(const char* dir) {
+  if (g_changes == -2) g_changes = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (g_changes < 0 || !IsLocalFileSystem(dir)) return -1;
+  return inotify_add_watch(g_changes, dir,
+                           IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                               IN_ONLYDIR);
+}
+
+std::string FirstOf(const DirListing& l, const std::string& folded) {
+  auto it = l.byFolded.find(folded);
+  if (it == l.byFolded.end() || it->second.empty()) return "";
+  return *std::min_element(it->second.begin(), it->second.end());
 }
 
 // The existing name of base in dir ignoring case; "" when none.
@@ -891,37 +997,33 @@ std::string FindNoCase(const std::string& dir, const std::string& base) {
   if (stat(d, &ds) != 0) return "";
   std::string folded = FoldCase(base);
   std::lock_guard<std::mutex> lock(g_listingMutex);
-  for (const DirListing& l : g_listings) {
-    if (l.device == ds.st_dev && l.inode == ds.st_ino && SameTime(l.modified, ds.st_mtim) &&
-        SameTime(l.changed, ds.st_ctim)) {
-      auto it = l.byFolded.find(folded);
-      return it == l.byFolded.end() ? "" : it->second;
-    }
+  ApplyReportedChanges();
+  for (auto l = g_listings.begin(); l != g_listings.end(); ++l) {
+    if (l->device != ds.st_dev || l->inode != ds.st_ino) continue;
+    if (l->watch >= 0 || (SameTime(l->modified, ds.st_mtim) && SameTime(l->changed, ds.st_ctim)))
+      return FirstOf(*l, folded);
+    DropListing(l);
+    break;
   }
   struct timespec now;
   clock_gettime(CLOCK_REALTIME_COARSE, &now);
-  DIR* h = opendir(d);
-  if (!h) return "";
   DirListing listing;
+  listing.watch = WatchDirectory(d);
+  DIR* h = opendir(d);
+  if (!h) {
+    if (listing.watch >= 0) inotify_rm_watch(g_changes, listing.watch);
+    return "";
+  }
   listing.device = ds.st_dev;
   listing.inode = ds.st_ino;
   listing.modified = ds.st_mtim;
   listing.changed = ds.st_ctim;
-  while (struct dirent* e = readdir(h)) {
-    std::string n = e->d_name;
-    auto [it, added] = listing.byFolded.emplace(FoldCase(n), n);
-    if (!added && n < it->second) it->second = n;
-  }
+  while (struct dirent* e = readdir(h)) AddName(listing, e->d_name);
   closedir(h);
-  auto it = listing.byFolded.find(folded);
-  std::string found = it == listing.byFolded.end() ? "" : it->second;
-  if (Before(ds.st_mtim, now) && Before(ds.st_ctim, now)) {
-    for (auto l = g_listings.begin(); l != g_listings.end(); ++l)
-      if (l->device == ds.st_dev && l->inode == ds.st_ino) {
-        g_listings.erase(l);
-        break;
-      }
-    if (g_listings.size() >= 4) g_listings.erase(g_listings.begin());
+  // What changed while the directory was read is applied when the listing is next used.
+  std::string found = FirstOf(listing, folded);
+  if (listing.watch >= 0 || (Before(ds.st_mtim, now) && Before(ds.st_ctim, now))) {
+    if (g_listings.size() >= 4) DropListing(g_listings.begin());
     g_listings.push_back(std::move(listing));
   }
   return found;

@@ -41,6 +41,20 @@ class ConversionsTest : public ScratchFileTest {
   }
 };
 
+TEST_F(ConversionsTest, AnotherWorkstationConvertingAtTheSameTimeKeepsItsScratchFile) {
+  OldDataSet();
+  // The other workstation is writing its converted client file into the old fixed scratch name.
+  int other = OpenDataFileForWrite("fptb.tmp");
+  ASSERT_NE(other, 0);
+  WriteRecord(other, "nOTHER");
+  EXPECT_EQ(UpgradePayments(), 0);
+  CloseDataFile(other);
+  EXPECT_TRUE(messages.empty()) << messages[0].text;
+  EXPECT_EQ(ReadSetting("pay"), "x");
+  EXPECT_EQ(LedgerDeposits(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(ReadRecords("fptb.tmp"), std::vector<std::string>{"nOTHER"});
+}
+
 TEST_F(ConversionsTest, PartsLocationGetsItsOwnSeparator) {
   std::string stock = "3" + S + "1";
   WriteRecords("Parts.wsd", {"pOF1" + S + "X" + S + "Oil filter" + S + "9.00" + S + "ea" + S + "notes|shelf 2|b" + S +
@@ -73,7 +87,7 @@ TEST_F(ConversionsTest, BankedPaymentsAreNumberedAcrossFilesAndEnteredOnce) {
   EXPECT_EQ(LedgerDeposits(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
   EXPECT_EQ(ReadRecords(LedgerFileName)[0], "a20200101" + S + "100" + S + S + "B");
   EXPECT_EQ(ReadSetting("pay"), "x");
-  EXPECT_FALSE(plat::FileExists(PaymentUpgradeScratch));
+  for (const std::string& t : plat::ListFiles(".", "*.tmp")) EXPECT_EQ(t, TempFileName);
   // Started again: "pay" guards it.
   EXPECT_EQ(UpgradePayments(), 0);
   EXPECT_EQ(LedgerDeposits().size(), 5u);

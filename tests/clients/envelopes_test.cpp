@@ -6,6 +6,7 @@
 
 #include "clients/envelopes.h"
 #include "core/settings.h"
+#include "platform/dialog.h"
 #include "platform/print.h"
 #include "platform/uitest.h"
 #include "support/clientui_fixture.h"
@@ -102,6 +103,17 @@ TEST_F(EnvelopesTest, SetUpStoresTheDefaultSizeForSizesThatAreNotAboveZero) {
   ut::Click(1, "Envelope Setup");
   EnvelopeSetup();
   EXPECT_EQ(GetField(ReadSetting("/lbl"), 1), "C");
+}
+
+// The dialog has no Cancel: when something else takes it down the set-up ends, keeps the stored
+// settings and gives the main window back, instead of waiting for an OK that cannot come.
+TEST_F(EnvelopesTest, SetUpTakenDownFromOutsideEndsWithoutWriting) {
+  WriteSetting("/lbl", "E" + S + S + S + "200" + S + "100");
+  ut::TypeText(123, "9", "Envelope Setup");
+  ut::Call([](void*) { plat::DestroyWindow(plat::InnermostDialog()); }, nullptr, "Envelope Setup");
+  EnvelopeSetup();
+  EXPECT_EQ(ReadSetting("/lbl"), "E" + S + S + S + "200" + S + "100");
+  EXPECT_TRUE(ut::OpenDialogs().empty());
 }
 
 struct PrintState {

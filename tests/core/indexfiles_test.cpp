@@ -193,6 +193,28 @@ TEST_F(IndexFilesTest, RebuildWhoseSyncFailsKeepsThatIndexAndSaysSo) {
   }
 }
 
+TEST_F(IndexFilesTest, RebuildKeepsTheLinesOfAClientFileBeingWrittenElsewhere) {
+  WriteRecords("1001.wsc", {Client("SMITH"), Invoice("100001", "10.00") + G + G + "p" + S + "K1"});
+  WriteRecords("1002.wsc", {Client("BROWN")});
+  RebuildIndexes();
+  std::vector<std::string> before[3] = {ReadRecords("Index"), ReadRecords("Payment"), ReadRecords("ParIndex")};
+  ASSERT_EQ(before[0].size(), 2u);
+  ASSERT_EQ(before[2].size(), 1u);
+  int writer = OpenDataFileForWrite("1001.wsc");  // another workstation is writing SMITH
+  ASSERT_NE(writer, 0);
+  RebuildIndexes();
+  CloseDataFile(writer);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages[0].text.rfind("Open file failed for ", 0), 0u) << messages[0].text;
+  const char* names[3] = {"Index", "Payment", "ParIndex"};
+  for (int i = 0; i < 3; ++i) {
+    std::vector<std::string> after = ReadRecords(names[i]);
+    EXPECT_EQ(after.size(), before[i].size()) << names[i];
+    for (const std::string& line : before[i])
+      EXPECT_NE(std::find(after.begin(), after.end(), line), after.end()) << names[i];
+  }
+}
+
 TEST_F(IndexFilesTest, RebuildWithoutClientFilesLeavesThreeEmptyFiles) {
   WriteRecords("Index", {"1001" + G + "nGONE"});
   WriteRecords("Payment", {"1001" + S + "GONE" + G + "p"});

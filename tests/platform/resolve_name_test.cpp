@@ -3,6 +3,7 @@
 // at once after the listing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/clock.h"
@@ -41,6 +42,26 @@ TEST_F(ResolveNameTest, ChangesRightAfterALookupAreSeen) {
   // The exact name always wins, listing or not.
   WriteWholeFile("Ledger.wsd", "");
   EXPECT_EQ(plat::ResolveName("Ledger.wsd"), "Ledger.wsd");
+}
+
+// Renames into, within and out of the directory, each asked about at once.
+TEST_F(ResolveNameTest, RenamesRightAfterALookupAreSeen) {
+  std::string other = dataDir + "/other";
+  ASSERT_TRUE(plat::MakeDirectory(other));
+  for (int i = 0; i < 200; ++i) WriteWholeFile(std::to_string(1000 + i) + ".wsc", "");
+  WriteWholeFile(other + "/NETWORK", "");
+  plat::SleepMs(30);
+  EXPECT_EQ(plat::ResolveName("Network"), "Network");
+  ASSERT_EQ(std::rename((other + "/NETWORK").c_str(), "NETWORK"), 0);
+  EXPECT_EQ(plat::ResolveName("Network"), "NETWORK");
+  ASSERT_EQ(std::rename("NETWORK", "network"), 0);
+  EXPECT_EQ(plat::ResolveName("Network"), "network");
+  WriteWholeFile("NETWORK.tmp", "");
+  ASSERT_EQ(std::rename("NETWORK.tmp", "network"), 0);  // over the existing name
+  EXPECT_EQ(plat::ResolveName("Network"), "network");
+  ASSERT_EQ(std::rename("network", (other + "/network").c_str()), 0);
+  EXPECT_EQ(plat::ResolveName("Network"), "Network");
+  EXPECT_EQ(plat::ResolveName("1100.WSC"), "1100.wsc");
 }
 
 TEST_F(ResolveNameTest, ListingsOfSeveralDirectoriesAreKeptApart) {
