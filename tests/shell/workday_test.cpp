@@ -280,8 +280,9 @@ TEST_F(WorkdayTest, AQuoteIsPrintedTheCarBookedInAndTheJobInvoicedAndPartPaid) {
   std::string pdf = plat::LastPdfOutputFile();
   ASSERT_FALSE(pdf.empty());
   std::string printed = PageText(pdf, 1);
-  EXPECT_NE(printed.find("BRAKE & CLUTCH"), std::string::npos);
-  EXPECT_NE(printed.find("170.50"), std::string::npos);
+  for (const char* text : {"BRAKE & CLUTCH", "ESTIMATE", "900001", "Ann Brown", "ABC123", "Oil filter", "Labour [Tom]",
+                           "135.00", "155.00", "15.50", "$ 170.50"})
+    EXPECT_NE(printed.find(text), std::string::npos) << text << "\n" << printed;
 
   BookTheCarIn();
   std::vector<std::string> bookings = ReadRecords("Booking.wsd");
@@ -336,6 +337,31 @@ TEST_F(WorkdayTest, ACounterSaleThenTheStatementAndTheDebtorsShowWhatIsOwed) {
   DispatchMenuCommand(533);
   Expect({});
   EXPECT_EQ(debtors.Items(102), std::vector<std::string>{"Ann Brown" + S + "92.50" + G + "1001.wsc"});
+
+  // The Account Enquiry says the same, and so does the invoice printed again for her.
+  Screen enquiry;
+  ut::PickRow(103, 0, "Account Enquiry");
+  ut::Click(1, "Account Enquiry");
+  ut::Click(1, "Date Range - Account Enquiry");  // all of it
+  ut::Call(Screen::Take, &enquiry, "Account Enquiry");
+  ut::Click(2, "Account Enquiry");
+  DispatchMenuCommand(403);
+  Expect({});
+  std::string all;
+  for (const ut::ControlInfo& c : enquiry.d.controls) {
+    all += c.text + "|";
+    for (const std::string& i : c.items) all += i + "|";
+  }
+  EXPECT_NE(all.find("92.50"), std::string::npos) << all;
+
+  ut::TypeText(101, "100001", "Print Invoice");
+  ut::Click(1, "Print Invoice");
+  ut::Click(1, "Print Options");
+  DispatchMenuCommand(307);
+  Expect({});
+  std::string invoice = PageText(plat::LastPdfOutputFile(), 1);
+  for (const char* text : {"TAX INVOICE: 100001", "Labour [Tom]", "175.00", "17.50", "$ 192.50"})
+    EXPECT_NE(invoice.find(text), std::string::npos) << text << "\n" << invoice;
 }
 
 TEST_F(WorkdayTest, TheBalanceIsPaidTheDayBankedAndItsFiguresAgree) {
