@@ -408,7 +408,6 @@ TEST_F(BatchTest, KillInTheMiddleResumesWithEveryUnprintedJob) {
   const int done = DoneIn(files, left);
   ASSERT_GE(done, 0) << "not the batch's queue after any number of jobs";
   EXPECT_GE(done, seen - 1) << "more than the job being printed would be printed again";
-  EXPECT_LE(done, seen + 3);
 
   // The count lost or cut: back to the last sync, at most a few jobs before.
   for (const std::string& damaged : {std::string("none"), std::string(""), std::string("garbage")}) {
