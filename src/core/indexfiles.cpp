@@ -16,6 +16,7 @@
 #include "core/layouts.h"
 #include "core/record.h"
 #include "platform/clock.h"
+#include "platform/faillog.h"
 #include "platform/files.h"
 
 namespace {
@@ -484,16 +485,29 @@ void RebuildIndexes(IndexProgressFn progress) {
       });
   }
   for (int i = 0; i < 3; ++i) CloseDataFile(out[i]);
-  // All three go to the disk together; each commit's sync then finds its file mostly written.
-  for (int i = 0; i < 3; ++i) plat::StartWriteBack(scratch[i]);
+  // The three syncs wait on the disk side by side rather than one after another in the commits;
+  // each commit still syncs its file before the replace, and finds nothing left to write.
+  std::vector<int> syncErrors;
+  plat::SyncFilesTogether({scratch[0], scratch[1], scratch[2]}, syncErrors);
   if (progress && !files.empty()) progress(-3, "");
+  // The old files' blocks are freed together once the three are replaced, not inside each
+  // replace; all before the rebuild returns, so no later command pays for them.
+  std::vector<int> kept;
   for (int i = 0; i < 3; ++i) {
     // The rebuild replaces whatever the file holds, so the commit is measured against the file
     // as it is now, not against an older read of it.
     bool refused = false;
     CloseDataFile(OpenDataFileForReadEx(targets[i], &refused));
+    if (!refused && syncErrors[i] != 0) {
+      // Its sync has told its write-back error already; the commit's own would not.
+      plat::NoteFileFailure("fdatasync", scratch[i], syncErrors[i]);
+      ShowWriteErrorMessage(targets[i]);
+      refused = true;
+    }
+    if (!refused) kept.push_back(plat::KeepFileContent(targets[i]));
     if (refused || CommitScratchFile(scratch[i], targets[i]) != 0) plat::DeleteFile(scratch[i]);
   }
+  plat::ReleaseKeptFiles(kept);
 }
 
 int CountMatchingFiles(const std::string& pattern) { return (int)plat::ListFiles(".", pattern).size(); }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -570,6 +571,34 @@ void StartWriteBack(int fd) {
   // A failed write is kept in the descriptor's state and told by its close.
   Flush(fd, State(fd));
   ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+void SyncFilesTogether(const std::vector<std::string>& paths, std::vector<int>& errors) {
+  size_t n = paths.size();
+  errors.assign(n, 0);
+  std::vector<std::thread> helpers;
+  helpers.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    helpers.emplace_back([&paths, &errors, i] {
+      int fd = ::open(ResolveName(paths[i]).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      if (fd < 0 || SysSync(fd) != 0) errors[i] = errno ? errno : EIO;
+      if (fd >= 0) ::close(fd);
+    });
+  }
+  for (std::thread& t : helpers) t.join();
+}
+
+int KeepFileContent(const std::string& path) {
+  return ::open(ResolveName(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+void ReleaseKeptFiles(const std::vector<int>& kept) {
+  // The last close of a replaced file frees its blocks, which waits on the file system's
+  // journal: the closes run side by side, each on its own thread, and all are done on return.
+  std::vector<std::thread> helpers;
+  for (int fd : kept)
+    if (fd >= 0) helpers.emplace_back([fd] { ::close(fd); });
+  for (std::thread& t : helpers) t.join();
 }
 
 bool CloseFile(int fd) {

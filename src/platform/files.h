@@ -77,6 +77,17 @@ void StartWriteBack(const std::string& path);
 // The same for a file being written, for what it holds so far (its buffer written out first): a
 // long write that starts its write-back as it goes finds little left for its commit's sync.
 void StartWriteBack(int fd);
+// Syncs the files' data to the disk together, one helper thread each, and returns when all are
+// done (a replace of them afterwards syncs again, but finds nothing left to write): errors[i] is
+// 0 when file i is synced, else the error number, which the caller notes and reports. A failed
+// sync tells its write-back error once only, so a later sync of that file proves nothing.
+void SyncFilesTogether(const std::vector<std::string>& paths, std::vector<int>& errors);
+// Keeps the file's present content alive past its replace (an open without a lock, so the
+// sharing rules never see it; -1 when there is no file). The blocks the replaced content held are
+// then freed by ReleaseKeptFiles, for several files together, where each replace would free its
+// own one after another.
+int KeepFileContent(const std::string& path);
+void ReleaseKeptFiles(const std::vector<int>& kept);
 
 // Byte-exact line I/O on descriptors opened above. ReadLine splits at LF and strips one CR;
 // returns false at the end of the file (a last line without CR LF is still returned).

@@ -9,6 +9,7 @@
 
 #include "core/datafile.h"
 #include "core/record.h"
+#include "platform/faillog.h"
 #include "platform/files.h"
 #include "support/records.h"
 
@@ -157,6 +158,39 @@ TEST_F(IndexFilesTest, RebuildWritesEveryClientInDirectoryOrderAndLeavesNoScratc
   EXPECT_EQ(ReadRecords("ParIndex").size(), 0u);
   std::vector<std::string> tmp = plat::ListFiles(".", "*.tmp");
   for (const std::string& t : tmp) EXPECT_EQ(t, TempFileName);
+}
+
+// The three scratch files are synced side by side before the commits: a failed sync must still
+// keep its index as it was and tell the user, though the commit's own sync would now succeed.
+TEST_F(IndexFilesTest, RebuildWhoseSyncFailsKeepsThatIndexAndSaysSo) {
+  const char* names[3] = {"Index", "Payment", "ParIndex"};
+  for (int failing : {3, 1}) {
+    SCOPED_TRACE(failing);
+    WriteRecords("1001.wsc", {Client("SMITH"), Invoice("100001", "5.00") + G + "pAB 1", Payment("1.00")});
+    for (const char* f : names) WriteRecords(f, {"9999" + G + "nSTALE"});
+    std::string before = ReadWholeFile("Index");
+    messages.clear();
+    plat::InjectFileFaultForTest(plat::CallSync, EIO, failing);
+    RebuildIndexes();
+    plat::ClearFileFaultsForTest();
+    int kept = 0;
+    std::vector<std::string> told;
+    for (const CapturedMessage& m : messages) told.push_back(m.text);
+    for (const char* f : names) {
+      bool stale = ReadWholeFile(f) == before;
+      kept += stale;
+      bool saidSo = std::any_of(told.begin(), told.end(), [&](const std::string& t) {
+        return t.rfind(std::string("Error writing file ") + f + " - Some data may have been lost", 0) == 0;
+      });
+      EXPECT_EQ(saidSo, stale) << f;
+      if (!stale)
+        for (const std::string& line : ReadRecords(f)) EXPECT_TRUE(IndexLineIsClient(line, "1001")) << f;
+    }
+    EXPECT_EQ(kept, failing);
+    EXPECT_EQ(told.size(), size_t(failing));
+    EXPECT_NE(ReadWholeFile(plat::LogFilePath()).find("fdatasync"), std::string::npos);
+    for (const std::string& t : plat::ListFiles(".", "*.tmp")) EXPECT_EQ(t, TempFileName);
+  }
 }
 
 TEST_F(IndexFilesTest, RebuildKeepsTheLinesOfAClientFileBeingWrittenElsewhere) {

@@ -137,6 +137,9 @@ class MenuSmokeTest : public UiTest {
     ASSERT_EQ(StartUpToMainWindow(false), MainWindowShown);
     StartOfDayChecks();
     InstallFeatureHooks();
+    // The day-change check starts afresh, whatever date an earlier test of this program left.
+    ResetReminderCheckDateForTest();
+    SetHandlerTraceForTest(nullptr);
     WriteDataSet();
     main = plat::MainWindowHandle();
     ASSERT_NE(main, 0);

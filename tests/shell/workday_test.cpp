@@ -128,18 +128,30 @@ class WorkdayTest : public UiTest {
   // The catalogue: an oil filter at 20.00 (cost 8.00) and an hour's labour at 90.00, both
   // before tax.
   void StockTheCatalogue() {
-    ut::TypeText(102, "OF1", "New Part");
-    ut::TypeText(103, "Oil filter", "New Part");
-    ut::TypeText(104, "20.00", "New Part");
-    ut::TypeText(107, "8.00", "New Part");
-    ut::Click(1, "New Part");
-    DispatchMenuCommand(601);
+    NewPart("OF1", "Oil filter", "20.00", "8.00");
     ut::TypeText(101, "LAB", "New Labour");
     ut::TypeText(102, "Tom", "New Labour");
     ut::TypeText(103, "90.00", "New Labour");
     ut::Click(1, "New Labour");
     DispatchMenuCommand(602);
     Expect({});
+  }
+  // Parts menu, New Part: code, description, the price before tax and the cost.
+  void NewPart(const std::string& code, const std::string& description, const std::string& price,
+               const std::string& cost) {
+    ut::TypeText(102, code, "New Part");
+    ut::TypeText(103, description, "New Part");
+    ut::TypeText(104, price, "New Part");
+    ut::TypeText(107, cost, "New Part");
+    ut::Click(1, "New Part");
+    DispatchMenuCommand(601);
+  }
+  // The morning before the first job: the workshop open, its tax and catalogue set, Ann on file.
+  void TheMorning() {
+    OpenTheWorkshop();
+    SetTheTax();
+    StockTheCatalogue();
+    TakeTheClientOn();
   }
   // Ann Brown rings: a new client, then her Corolla.
   void TakeTheClientOn() {
@@ -267,10 +279,7 @@ TEST_F(WorkdayTest, TheWorkshopOpensSetsItsTaxAndTakesAClientOn) {
 }
 
 TEST_F(WorkdayTest, AQuoteIsPrintedTheCarBookedInAndTheJobInvoicedAndPartPaid) {
-  OpenTheWorkshop();
-  SetTheTax();
-  StockTheCatalogue();
-  TakeTheClientOn();
+  TheMorning();
 
   QuoteTheService();
   std::vector<std::string> quotes = Kind("1001.wsc", 'u');
@@ -280,8 +289,9 @@ TEST_F(WorkdayTest, AQuoteIsPrintedTheCarBookedInAndTheJobInvoicedAndPartPaid) {
   std::string pdf = plat::LastPdfOutputFile();
   ASSERT_FALSE(pdf.empty());
   std::string printed = PageText(pdf, 1);
-  EXPECT_NE(printed.find("BRAKE & CLUTCH"), std::string::npos);
-  EXPECT_NE(printed.find("170.50"), std::string::npos);
+  for (const char* text : {"BRAKE & CLUTCH", "ESTIMATE", "900001", "Ann Brown", "ABC123", "Oil filter", "Labour [Tom]",
+                           "135.00", "155.00", "15.50", "$ 170.50"})
+    EXPECT_NE(printed.find(text), std::string::npos) << text << "\n" << printed;
 
   BookTheCarIn();
   std::vector<std::string> bookings = ReadRecords("Booking.wsd");
@@ -303,10 +313,7 @@ TEST_F(WorkdayTest, AQuoteIsPrintedTheCarBookedInAndTheJobInvoicedAndPartPaid) {
 }
 
 TEST_F(WorkdayTest, ACounterSaleThenTheStatementAndTheDebtorsShowWhatIsOwed) {
-  OpenTheWorkshop();
-  SetTheTax();
-  StockTheCatalogue();
-  TakeTheClientOn();
+  TheMorning();
   QuoteTheService();
   InvoiceTheJob();
 
@@ -336,13 +343,35 @@ TEST_F(WorkdayTest, ACounterSaleThenTheStatementAndTheDebtorsShowWhatIsOwed) {
   DispatchMenuCommand(533);
   Expect({});
   EXPECT_EQ(debtors.Items(102), std::vector<std::string>{"Ann Brown" + S + "92.50" + G + "1001.wsc"});
+
+  // The Account Enquiry says the same, and so does the invoice printed again for her.
+  Screen enquiry;
+  ut::PickRow(103, 0, "Account Enquiry");
+  ut::Click(1, "Account Enquiry");
+  ut::Click(1, "Date Range - Account Enquiry");  // all of it
+  ut::Call(Screen::Take, &enquiry, "Account Enquiry");
+  ut::Click(2, "Account Enquiry");
+  DispatchMenuCommand(403);
+  Expect({});
+  std::string all;
+  for (const ut::ControlInfo& c : enquiry.d.controls) {
+    all += c.text + "|";
+    for (const std::string& i : c.items) all += i + "|";
+  }
+  EXPECT_NE(all.find("92.50"), std::string::npos) << all;
+
+  ut::TypeText(101, "100001", "Print Invoice");
+  ut::Click(1, "Print Invoice");
+  ut::Click(1, "Print Options");
+  DispatchMenuCommand(307);
+  Expect({});
+  std::string invoice = PageText(plat::LastPdfOutputFile(), 1);
+  for (const char* text : {"TAX INVOICE: 100001", "Labour [Tom]", "175.00", "17.50", "$ 192.50"})
+    EXPECT_NE(invoice.find(text), std::string::npos) << text << "\n" << invoice;
 }
 
 TEST_F(WorkdayTest, TheBalanceIsPaidTheDayBankedAndItsFiguresAgree) {
-  OpenTheWorkshop();
-  SetTheTax();
-  StockTheCatalogue();
-  TakeTheClientOn();
+  TheMorning();
   QuoteTheService();
   InvoiceTheJob();
   SellAFilterOverTheCounter();
@@ -433,20 +462,12 @@ TEST_F(WorkdayTest, TheBalanceIsPaidTheDayBankedAndItsFiguresAgree) {
 // raised against the work order with the parts supplier, receipted into the work order when they
 // come, and the job is finalised with them on it.
 TEST_F(WorkdayTest, AMissingPartIsOrderedForTheWorkOrderReceiptedIntoItAndInvoiced) {
-  OpenTheWorkshop();
-  SetTheTax();
-  StockTheCatalogue();
-  TakeTheClientOn();
+  TheMorning();
   ut::TypeText(101, "Acme Parts", "New Supplier");
   ut::Click(1, "New Supplier");
   DispatchMenuCommand(658);
   Expect({"New Supplier saved: Acme Parts"});
-  ut::TypeText(102, "BP1", "New Part");
-  ut::TypeText(103, "Brake pads", "New Part");
-  ut::TypeText(104, "60.00", "New Part");
-  ut::TypeText(107, "30.00", "New Part");
-  ut::Click(1, "New Part");
-  DispatchMenuCommand(601);
+  NewPart("BP1", "Brake pads", "60.00", "30.00");
   Expect({});
 
   // The work order, with its labour only for now.
