@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
               kTickMs, g_ticks, g_worstLate);
   std::fflush(stdout);
   plat::DeleteFile(TempFileName);
-  if (argc <= 1) std::filesystem::remove_all(root);
+  // The printouts and the home are under root in either case; a given data directory is not.
+  std::filesystem::remove_all(root);
   return 0;
 }
