@@ -208,6 +208,8 @@ BV_INLINE Bytes32 CycleBytes(const Bytes32& b, const Bytes32& r) {
 
 BV_INLINE Bytes32 ControlBytes(const Bytes32& b) { return (Bytes32)(b < g_unscrambleConstants.controlEnd); }
 
+BV_INLINE Bytes32 LowerBytes(const Bytes32& a, const Bytes32& b) { return a < b ? a : b; }
+
 BV_INLINE bool AnySet(const Bytes32& m) {
   typedef unsigned long long Words __attribute__((vector_size(32)));
   Words w = (Words)m;
@@ -250,9 +252,8 @@ BV_INLINE void TransformVectors(const unsigned char* from, unsigned char* to, co
   size_t lastAt = n - kWidth;
   Bytes32 last = LoadBytes(from + lastAt);
   Bytes32 lowest = last;  // the lowest byte of each lane: below 0x20 there is a control byte
-  auto lower = [](const Bytes32& a, const Bytes32& b) { return a < b ? a : b; };
   if (!Apart) {
-    for (size_t i = 0; i < lastAt; i += kWidth) lowest = lower(lowest, LoadBytes(from + i));
+    for (size_t i = 0; i < lastAt; i += kWidth) lowest = LowerBytes(lowest, LoadBytes(from + i));
     if (AnySet(ControlBytes(lowest))) {
       TransformEachByte<Add>(from, to, off, n);
       return;
@@ -263,7 +264,7 @@ BV_INLINE void TransformVectors(const unsigned char* from, unsigned char* to, co
   last = CycleBytes<Add>(last, LoadBytes(off + lastAt));
   for (size_t i = 0; i < lastAt; i += kWidth) {
     Bytes32 b = LoadBytes(from + i);
-    if (Apart) lowest = lower(lowest, b);
+    if (Apart) lowest = LowerBytes(lowest, b);
     StoreBytes(to + i, CycleBytes<Add>(b, LoadBytes(off + i)));
   }
   StoreBytes(to + lastAt, last);
