@@ -146,19 +146,19 @@ class SupplierCells {
 class LeadTable {
  public:
   // Empty again, keeping its room.
-  void Clear() { std::fill(slots_.begin(), slots_.end(), -1); }
+  void Clear() { std::fill(slots_.begin(), slots_.end(), Slot()); }
   // The lead's number, a new one (appended to leads) the first time.
   unsigned Find(std::string_view lead, std::vector<std::string_view>& leads) {
     if ((leads.size() + 1) * 2 > slots_.size()) Grow(leads);
     unsigned long long h = Hash(lead);
     for (size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-      if (slots_[i] < 0) {
-        slots_[i] = static_cast<int>(leads.size());
-        hashes_[i] = h;
+      Slot& slot = slots_[i];
+      if (slot.lead < 0) {
+        slot = {h, static_cast<int>(leads.size())};
         leads.push_back(lead);
         return static_cast<unsigned>(leads.size() - 1);
       }
-      if (hashes_[i] == h && leads[slots_[i]] == lead) return static_cast<unsigned>(slots_[i]);
+      if (slot.hash == h && leads[slot.lead] == lead) return static_cast<unsigned>(slot.lead);
     }
   }
 
@@ -186,18 +186,20 @@ class LeadTable {
   }
   void Grow(const std::vector<std::string_view>& leads) {
     size_t n = slots_.empty() ? 1024 : slots_.size() * 2;
-    slots_.assign(n, -1);
-    hashes_.assign(n, 0);
+    slots_.assign(n, Slot());
     for (size_t k = 0; k < leads.size(); ++k) {
       unsigned long long h = Hash(leads[k]);
       size_t i = h & (n - 1);
-      while (slots_[i] >= 0) i = (i + 1) & (n - 1);
-      slots_[i] = static_cast<int>(k);
-      hashes_[i] = h;
+      while (slots_[i].lead >= 0) i = (i + 1) & (n - 1);
+      slots_[i] = {h, static_cast<int>(k)};
     }
   }
-  std::vector<int> slots_;
-  std::vector<unsigned long long> hashes_;
+  // A lead's hash beside its number: one look at memory per probe.
+  struct Slot {
+    unsigned long long hash = 0;
+    int lead = -1;
+  };
+  std::vector<Slot> slots_;
 };
 
 // One row before the supplier is known: its working key and the order it belongs to.
@@ -279,15 +281,12 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
           continue;
         }
         // Fields 1 and 3 in one pass over the line's beginning.
-        size_t end1 = 0;
-        while (end1 < line.size() && line[end1] != FieldSeparator) ++end1;
+        size_t end1 = std::min(line.find(FieldSeparator), line.size());
         if (line.substr(0, end1) == StockReference) continue;
         if (mode == OutstandingByClient && !MarkIsEmpty(line)) continue;
-        size_t from3 = end1 + 1;
-        while (from3 < line.size() && line[from3] != FieldSeparator) ++from3;
+        size_t from3 = end1 + 1 < line.size() ? std::min(line.find(FieldSeparator, end1 + 1), line.size()) : line.size();
         ++from3;
-        size_t end3 = from3;
-        while (end3 < line.size() && line[end3] != FieldSeparator) ++end3;
+        size_t end3 = from3 < line.size() ? std::min(line.find(FieldSeparator, from3), line.size()) : line.size();
         // An order with several lines for one client gives one row.
         std::string_view name = from3 < line.size() ? line.substr(from3, end3 - from3) : std::string_view();
         if (std::find(clientsOfOrder.begin(), clientsOfOrder.end(), name) != clientsOfOrder.end()) continue;
