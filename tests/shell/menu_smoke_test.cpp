@@ -395,7 +395,9 @@ TEST_F(MenuSmokeTest, EveryBoundCommandLeavesByItsCancelPath) {
   StandInPrograms tools(homeDir + "/bin");
   tools.Add("gnome-calculator");
   Watchdog dog;
-  ut::SetStallTimeoutMs(3000);
+  // A window that waits this long with nothing to play has missed its script; generous, as the
+  // first dialogs load the spelling dictionary and a sanitizer build is slow.
+  ut::SetStallTimeoutMs(10000);
   std::map<int, Script> scripts;
   for (const Script& s : Scripts()) scripts[s.command] = s;
   std::vector<std::string> titleStore;
