@@ -85,7 +85,9 @@ void DocumentPaymentDialog(const std::string& clientFile, const std::string& reg
     plat::AddControl(dlg, plat::CtlStatic, -1, "Next Service for Vehicle " + rego, 10, 137, 200, DialogLineHeight,
                      plat::CsNoPrefix);
     AddEntryField(dlg, ReminderDate, "/&Date", "", 60, 155, 104);
-    plat::AddControl(dlg, plat::CtlButton, OptionsButton, "&Options", 165, 155, 40, ButtonHeight);
+    // One line high, as in the reminder editor: a full button height would run under the
+    // description row below and hide its caption.
+    plat::AddControl(dlg, plat::CtlButton, OptionsButton, "&Options", 165, 155, 40, DialogLineHeight);
     AddEntryField(dlg, ReminderDescription, "De&scription", "", 60, 155 + DialogLineHeight, 145);
   }
   int buttonY = height - ButtonHeight - 10;

@@ -161,7 +161,10 @@ void EditPayment(const std::string& clientFile, const std::string& payment, bool
                      height - 2 * ButtonHeight - 15, ButtonWidth, ButtonHeight);
   if (form.isNew) {
     form.aged = ClientAgedBalance(clientFile, "");
-    plat::AddControl(dlg, plat::CtlStatic, -1, "Outstanding", 233, 35, 50, DialogLineHeight);
+    // The heading stands on the line above the first outstanding amount: at 35 it lies one unit
+    // into that field at the usual line height, and hides behind it at a smaller one.
+    plat::AddControl(dlg, plat::CtlStatic, -1, "Outstanding", 233, std::min(35, 10 + 2 * DialogLineHeight), 50,
+                     DialogLineHeight);
     std::string total = GetField(form.aged, 1);
     size_t w = std::max<size_t>(total.size(), 10);
     for (int k = 0; k < 5; ++k)

@@ -476,6 +476,36 @@ TEST_F(PaymentDialogTest, DocumentPaymentOptionsFillTheNextServiceAndMoveTheFocu
   EXPECT_EQ(all.size(), 2u);
 }
 
+// No caption of the two payment dialogs lies under another control: the Outstanding heading above
+// the first outstanding amount, the Options button beside the date and clear of the description.
+TEST_F(PaymentDialogTest, CaptionsStandClearOfTheFieldsAroundThem) {
+  Client({"rABC1" + S + "Ford" + S + "Falcon"});
+  Seen full, quick;
+  ut::Call(Seen::Take, &full, "New Payment");
+  ut::Click(2, "New Payment");
+  bool receipt = false;
+  EditPayment("1001.wsc", "", receipt);
+  ut::Call(Seen::Take, &quick, "Jo Smith");
+  ut::Click(2, "Jo Smith");
+  DocumentPaymentDialog("1001.wsc", "ABC1");
+
+  const ut::ControlInfo* heading = nullptr;
+  for (const ut::ControlInfo& c : full.dialog.controls)
+    if (c.text == "Outstanding") heading = &c;
+  ASSERT_NE(heading, nullptr);
+  ASSERT_NE(full.Control(112), nullptr);
+  EXPECT_LE(heading->y + heading->h, full.Control(112)->y);
+  EXPECT_EQ(heading->x, 233);
+
+  const ut::ControlInfo* options = quick.Control(193);
+  ASSERT_NE(options, nullptr);
+  ASSERT_NE(quick.Control(192), nullptr);
+  EXPECT_LE(options->y + options->h, quick.Control(192)->y);
+  EXPECT_EQ(options->y, quick.Control(191)->y);
+  EXPECT_EQ(options->w, 40);
+  EXPECT_TRUE(options->captionWhole);
+}
+
 TEST_F(PaymentDialogTest, ThreeReceiptsPrintThreePagesEachWithItsOwnAmount) {
   Client({"i20240105" + S + "5" + S + S + "Service" + S + "100.00", "p" + Pay("20240110", "Cash", "120.00")});
   PrintPaymentReceipts("1001.wsc", Pay("20240110", "Cash", "120.00") + G + Pay("20240111", "Cheque", "7.50") + G +
