@@ -428,3 +428,83 @@ TEST_F(WorkdayTest, TheBalanceIsPaidTheDayBankedAndItsFiguresAgree) {
   EXPECT_GT(backup.size(), 100u);
   EXPECT_EQ(ReadSetting("/bkp").empty(), false);
 }
+
+// 13:00. Brakes for the Corolla: the pads are not on the shelf, so a purchase order for them is
+// raised against the work order with the parts supplier, receipted into the work order when they
+// come, and the job is finalised with them on it.
+TEST_F(WorkdayTest, AMissingPartIsOrderedForTheWorkOrderReceiptedIntoItAndInvoiced) {
+  OpenTheWorkshop();
+  SetTheTax();
+  StockTheCatalogue();
+  TakeTheClientOn();
+  ut::TypeText(101, "Acme Parts", "New Supplier");
+  ut::Click(1, "New Supplier");
+  DispatchMenuCommand(658);
+  Expect({"New Supplier saved: Acme Parts"});
+  ut::TypeText(102, "BP1", "New Part");
+  ut::TypeText(103, "Brake pads", "New Part");
+  ut::TypeText(104, "60.00", "New Part");
+  ut::TypeText(107, "30.00", "New Part");
+  ut::Click(1, "New Part");
+  DispatchMenuCommand(601);
+  Expect({});
+
+  // The work order, with its labour only for now.
+  ut::PickRow(103, 0, "Select Vehicle for New Work Order");
+  ut::Click(1, "Select Vehicle for New Work Order");
+  ut::TypeText(102, "Brakes");
+  ut::Click(1);
+  InsertFromCatalogue("Work Order", 1, "1");  // LAB, after BP1 in code order
+  ut::Click(2, "Work Order");
+  messageAnswers = {6};
+  DispatchMenuCommand(302);
+  Expect({"Save Work Order?"});
+  std::vector<std::string> workOrders = Kind("1001.wsc", 'o');
+  ASSERT_EQ(workOrders.size(), 1u);
+  EXPECT_EQ(GetField(workOrders[0], 2), "900001");
+
+  // The purchase order: the pads for work order 900001.
+  ut::Click(1, "Select Supplier");
+  ut::Click(121, "New Purchase Order");  // Work Order
+  ut::PickRow(103, 0, "Load Work Order");
+  ut::Click(1, "Load Work Order");
+  ut::PickRow(103, 0);  // BP1, first in code order
+  ut::Click(1);
+  ut::Click(1, "Part");
+  ut::Click(2, "New Purchase Order");
+  messageAnswers = {6};
+  DispatchMenuCommand(651);
+  Expect({"Save Purchase Order?"});
+  std::vector<std::string> orders = Kind("Orders.wsd", 'p');
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(GetField(orders[0], 2), "100001");
+  EXPECT_NE(orders[0].find("900001" + S + "1001.wsc"), std::string::npos);
+  EXPECT_NE(orders[0].find("BP1"), std::string::npos);
+
+  // The pads arrive: the work order's Orders receipts them into it; then Finalise, paid in full.
+  ut::PickRow(103, 0, "Load Work Order");
+  ut::Click(1, "Load Work Order");
+  ut::Click(152, "Work Order");  // Orders
+  ut::Click(1, "Select Purchase Order");
+  ut::PickRow(112, 0, "Edit Purchase Order");
+  ut::Click(128, "Edit Purchase Order");  // Receipt Entry
+  ut::Click(2, "Edit Purchase Order");
+  ut::Click(150, "Work Order");  // Finalise
+  ut::Click(2, "Invoice");
+  ut::TypeText(101, "165.00", "Ann Brown");
+  ut::TypeText(102, "EFTPOS", "Ann Brown");
+  ut::Click(1, "Ann Brown");
+  messageAnswers = {6, 6, 1};
+  DispatchMenuCommand(303);
+  Expect({"Enter Item in Work Order 900001?", "Finalise this Invoice?", "Invoice Finalised - Number 100001"});
+  std::vector<std::string> invoices = Kind("1001.wsc", 'i');
+  ASSERT_EQ(invoices.size(), 1u);
+  EXPECT_EQ(GetField(invoices[0], 5), "165.00");  // 60.00 + 90.00 = 150.00, GST 15.00
+  EXPECT_NE(invoices[0].find("BP1"), std::string::npos);
+  // Every line receipted: the order is a received one now.
+  std::vector<std::string> order = Kind("Orders.wsd", 'r');
+  ASSERT_EQ(order.size(), 1u);
+  EXPECT_TRUE(Kind("Orders.wsd", 'p').empty());
+  EXPECT_NE(order[0].find("100001" + S + "1001.wsc"), std::string::npos) << "the line follows the job to its invoice";
+  EXPECT_TRUE(Kind("1001.wsc", 'o').empty());
+}
