@@ -58,7 +58,12 @@ std::string AgeingBlock(const std::string& aged) {
 }
 
 std::string Heading(const StatementContent& c) {
-  int column = 97 - (5 * static_cast<int>(c.monthCaption.size())) / 4;
+  // The labels stand far enough left of column 95 for the wider of the two values beside them:
+  // a brought forward longer than the month (a long currency symbol, thousands) would otherwise
+  // print over "Brought Forward:". The blank counted with it keeps the two apart.
+  const size_t month = c.monthCaption.size(), forward = c.broughtForward.size();
+  const int widest = static_cast<int>(forward > month ? forward + 1 : month);
+  int column = 97 - (5 * widest) / 4;
   std::string labelAt = D("R" + std::to_string(column));
   std::string h = D("H") + D("F12") + "STATEMENT" + D("/") + D("-") + D("/") + D("F11") + D("/") + D("L07") +
                   "CUSTOMER DETAILS" + D("L70") + "STATEMENT DETAILS" + D("S3") + D("/") + D("L10") + c.name + labelAt +

@@ -135,6 +135,30 @@ TEST_F(StatementTest, BroughtForwardBesideTheFirstAddressLine) {
   EXPECT_EQ(h.find("Brought Forward:", first + 1), std::string::npos);
 }
 
+// A brought forward wider than the month moves both labels left, so "Brought Forward:" is not
+// printed over by its amount; with the usual amounts they stay at column 87.
+TEST_F(StatementTest, TheLabelsLeaveRoomForAWideBroughtForward) {
+  StatementContent c;
+  c.name = "Ann LEE";
+  c.monthCaption = "Feb 2024";
+  c.suburb = "Penrith";
+  for (const char* amount : {"$ 5.00", "$ 999.99", "NZ$ 90.00", "NZ$ 12,345.67"}) {
+    c.broughtForward = amount;
+    std::string h = StatementPrintRecords(c, 60)[0];
+    size_t at = h.find("Brought Forward:");
+    ASSERT_NE(at, std::string::npos);
+    int column = std::stoi(h.substr(at - 2, 2));
+    EXPECT_EQ(h.substr(at - 4, 2), D("R"));
+    EXPECT_NE(h.find(D("R" + std::to_string(column)) + "Transactions for:"), std::string::npos) << amount;
+    // A digit is about one column wide; a text wider than the month gets a column more.
+    const int length = static_cast<int>(std::string(amount).size());
+    EXPECT_GE(95 - column, length > 8 ? length + 1 : length) << amount;
+    if (length <= 8) {
+      EXPECT_EQ(column, 87) << amount;
+    }
+  }
+}
+
 // Lines used on each page as the statement counts them: no row below the last printable line,
 // and nothing within the 13 lines that the remittance footer takes.
 struct PageCase {
