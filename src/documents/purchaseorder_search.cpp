@@ -43,6 +43,24 @@ bool MarkIsEmpty(std::string_view line) {
   return FieldOf(line, OrderLineMark).empty();
 }
 
+// Fields 2 and 3 of an order's header (its number and its supplier), read from the record's
+// beginning: they lie in its first few bytes, and the header ends at the first SegmentSeparator,
+// which no field holds.
+static_assert(OrderNumber == 2 && OrderSupplier == 3);
+void OrderFields(std::string_view r, std::string_view& po, std::string_view& supplier) {
+  std::string_view f[3];
+  size_t at = 0;
+  for (int n = 0; n < 3; ++n) {
+    size_t end = at;
+    while (end < r.size() && r[end] != FieldSeparator && r[end] != SegmentSeparator) ++end;
+    f[n] = r.substr(at, end - at);
+    if (end >= r.size() || r[end] == SegmentSeparator) break;  // the header has no more fields
+    at = end + 1;
+  }
+  po = f[1];
+  supplier = f[2];
+}
+
 struct SearchInfo {
   const char* header;
   const char* widths;
@@ -248,16 +266,16 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
     const char kind = record[0];
     if (kind == DeletedOrderKind) continue;
     std::string_view r(record);
-    size_t mainEnd = r.find(SegmentSeparator);
-    std::string_view header = r.substr(0, mainEnd);
     if (kind == SupplierKind || kind == DeletedSupplierKind) {
+      std::string_view header = r.substr(0, r.find(SegmentSeparator));
       size_t at = header.find(FieldSeparator);
       std::string body = at == std::string_view::npos ? std::string() : std::string(header.substr(at + 1));
       suppliers.Add(FieldOf(header, 1).substr(1), GetField(body, SupplierCompany) + F + SupplierAddressLine(body));
       continue;
     }
     if (openOnly && kind != OpenOrderKind) continue;
-    std::string_view po = FieldOf(header, OrderNumber), supplier = FieldOf(header, OrderSupplier);
+    std::string_view po, supplier;
+    OrderFields(r, po, supplier);
     const unsigned orderAt = static_cast<unsigned>(keys.size());
     keys.append(po);
     keys.append(supplier);
@@ -268,6 +286,7 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
     };
     if (byClient || mode == OutstandingByNumber) {
       clientsOfOrder.clear();
+      size_t mainEnd = r.find(SegmentSeparator);
       size_t at = mainEnd == std::string_view::npos ? std::string_view::npos : r.find(SegmentSeparator, mainEnd + 1);
       while (at != std::string_view::npos) {
         size_t next = r.find(SegmentSeparator, at + 1);
