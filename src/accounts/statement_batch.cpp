@@ -190,7 +190,7 @@ void PrintStatementsBatch() {
                                  "Press Yes to resume printing, No to empty print queue",
                              "ync", "");
     if (answer == 6) started = StartStatementWorker();
-    else if (answer == 7) plat::DeleteFile(StatementQueueFileName);
+    else if (answer == 7) DeleteStatementQueue();
     if (!started) ReleaseStatementQueueLock();
     return;
   }

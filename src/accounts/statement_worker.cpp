@@ -1,5 +1,8 @@
 #include "accounts/statement_worker.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "accounts/statements.h"
@@ -13,6 +16,7 @@
 #include "core/version.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
+#include "platform/faillog.h"
 #include "platform/files.h"
 #include "platform/print.h"
 #include "platform/thread.h"
@@ -27,6 +31,14 @@ const char* const StatementQueueFileName = "Statment";
 namespace {
 
 const char* const QueueLockFile = "Statment.lck";
+// The jobs done since the queue was last written with its sync, kept without a sync after every
+// job (see Durable below).
+const char* const ProgressFile = "Statment.don";
+// The sync of the queue costs more than a statement takes to print; it is made at most this many
+// jobs or this long apart, and whenever the worker stops printing for a while. A power cut can
+// then repeat the few jobs since, never lose one.
+constexpr size_t kDurableEveryJobs = 16;
+constexpr int64_t kDurableEveryMs = 1000;
 // The cell while the thread is being created, before its handle is known (never a handle:
 // handles count up from 1).
 constexpr int kStarting = 0x7FFFFFFF;
@@ -49,6 +61,130 @@ std::string Stem() {
 }
 
 std::string QueueScratchName() { return Stem() + ".wkq"; }
+std::string ProgressScratchName() { return Stem() + ".wkd"; }
+
+// The queue as last written with its sync (its hash and length) and the jobs done from its
+// front since. The progress names the queue it counts in, so a progress left from another queue
+// (or lost in a power cut) is ignored and at most the jobs since that queue are printed again.
+struct Durable {
+  uint64_t hash = 0;
+  size_t size = 0;
+  size_t done = 0;
+  int64_t at = 0;
+};
+
+uint64_t QueueHash(const std::vector<std::string>& jobs) {
+  uint64_t h = 1469598103934665603ull;
+  for (const std::string& j : jobs) {
+    for (unsigned char c : j) h = (h ^ c) * 1099511628211ull;
+    h = (h ^ '\n') * 1099511628211ull;
+  }
+  return h;
+}
+
+// The client file a job prints for, when it is a job the worker prints at all: a job naming
+// anything but a client file of this directory is dropped, never opened.
+bool PrintableJob(const std::string& job, std::string* file) {
+  if (job.size() < 2 || (job[0] != 's' && job[0] != 'e')) return false;
+  *file = MainPart(job.substr(1));
+  return IsClientFileName(*file);
+}
+
+// What printing the front job does to the queue: the job leaves it, and a statement's envelope
+// joins its end. The worker's loop and the resume after a kill agree through this.
+void TakeFrontJob(std::vector<std::string>& jobs) {
+  std::string job = jobs.front(), file;
+  jobs.erase(jobs.begin());
+  if (job[0] == 's' && PrintableJob(job, &file)) jobs.push_back(EnvelopeJob(file));
+}
+
+bool ParseCount(const std::string& text, uint64_t* value, int base = 10) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  *value = std::strtoull(text.c_str(), &end, base);
+  return end && *end == 0;
+}
+
+int WriteQueueFile(const std::vector<std::string>& jobs) {
+  const std::string scratch = QueueScratchName();
+  // Made before it is opened: a name that exists is found at once, where a missing one has the
+  // whole directory (a file per client) searched for another spelling of it.
+  plat::ReserveExclusive(scratch);
+  int out = OpenDataFileForWrite(scratch);
+  if (out == 0) return 1;
+  for (const std::string& j : jobs) WriteRecord(out, j);
+  if (!CloseDataFile(out)) {
+    plat::DeleteFile(scratch);
+    ShowWriteErrorMessage(StatementQueueFileName);
+    return 1;
+  }
+  // The queue is the workstation's print work, not business data: no backup is asked for it.
+  return CommitScratchFileQuietFlag(scratch, StatementQueueFileName) == CommitDone ? 0 : 1;
+}
+
+// The queue with its sync: the point a power cut goes back to.
+void MakeDurable(Durable& d, const std::vector<std::string>& jobs) {
+  if (WriteQueueFile(jobs) != 0) return;  // the progress still counts in the queue on disk
+  d.hash = QueueHash(jobs);
+  d.size = jobs.size();
+  d.done = 0;
+  d.at = plat::MonotonicMs();
+}
+
+void SettleQueue(Durable& d, const std::vector<std::string>& jobs) {
+  if (d.done > 0) MakeDurable(d, jobs);
+}
+
+// The count of jobs done, through its own scratch file and the replace, without the sync: it
+// survives the program's end or kill; a power cut may lose it, which only repeats jobs.
+bool WriteProgress(const Durable& d) {
+  const std::string scratch = ProgressScratchName();
+  plat::ReserveExclusive(scratch);
+  int out = OpenDataFileForWrite(scratch);
+  if (out == 0) return false;
+  char hash[24];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(d.hash));
+  WriteRecord(out, hash + std::string(1, FieldSeparator) + std::to_string(d.size) + FieldSeparator +
+                       std::to_string(d.done));
+  if (!CloseDataFile(out)) {
+    plat::DeleteFile(scratch);
+    return false;
+  }
+  if (plat::ReplaceFile(scratch, ProgressFile, nullptr, plat::ReplaceUnsynced) != plat::OpenOk) {
+    plat::LogCause("Error writing file " + std::string(ProgressFile) + ": the queue is written whole instead");
+    plat::DeleteFile(scratch);
+    return false;
+  }
+  return true;
+}
+
+void NoteJobDone(Durable& d, const std::vector<std::string>& jobs) {
+  ++d.done;
+  if (d.done >= std::min(kDurableEveryJobs, d.size) || plat::MonotonicMs() - d.at >= kDurableEveryMs ||
+      !WriteProgress(d))
+    MakeDurable(d, jobs);
+}
+
+// The queue on disk and the progress since, applied. d tells what is on disk.
+std::vector<std::string> ReadQueue(Durable& d) {
+  std::vector<std::string> jobs;
+  ReadEveryRecord(StatementQueueFileName, [&](const std::string& r) { jobs.push_back(r); });
+  d = Durable();
+  d.hash = QueueHash(jobs);
+  d.size = jobs.size();
+  d.at = plat::MonotonicMs();
+  if (!plat::FileExists(ProgressFile)) return jobs;
+  std::vector<std::string> progress;
+  ReadEveryRecord(ProgressFile, [&](const std::string& r) { progress.push_back(r); });
+  uint64_t hash = 0, size = 0, done = 0;
+  if (progress.size() != 1 || !ParseCount(GetField(progress[0], 1), &hash, 16) ||
+      !ParseCount(GetField(progress[0], 2), &size) || !ParseCount(GetField(progress[0], 3), &done))
+    return jobs;
+  if (hash != d.hash || size != d.size || done > size) return jobs;
+  for (uint64_t i = 0; i < done; ++i) TakeFrontJob(jobs);
+  d.done = done;
+  return jobs;
+}
 
 std::intptr_t WorkerWindowProc(plat::Hwnd hwnd, unsigned msg, plat::WParam wParam, plat::LParam) {
   if (msg != plat::WM_COMMAND) return 0;
@@ -146,10 +282,11 @@ bool Stopped() { return StatementThreadHandle.load() == 0 || StatementPrintState
 
 // Waits while the worker is paused (by its own button or by the main window's exit question).
 // False when it is to stop instead.
-bool WaitWhilePaused() {
+bool WaitWhilePaused(Durable& d, const std::vector<std::string>& jobs) {
   for (;;) {
     if (Stopped()) return false;
     if (Running()) return true;
+    SettleQueue(d, jobs);
     plat::SleepMs(kPauseCheckMs);
   }
 }
@@ -170,26 +307,19 @@ std::string StatementJob(const std::string& clientFile, const std::string& state
 std::string EnvelopeJob(const std::string& clientFile) { return "e" + clientFile; }
 
 std::vector<std::string> ReadStatementQueue() {
-  std::vector<std::string> jobs;
-  ReadEveryRecord(StatementQueueFileName, [&](const std::string& r) { jobs.push_back(r); });
-  return jobs;
+  Durable d;
+  return ReadQueue(d);
 }
 
 int WriteStatementQueue(const std::vector<std::string>& jobs) {
-  const std::string scratch = QueueScratchName();
-  // Made before it is opened: a name that exists is found at once, where a missing one has the
-  // whole directory (a file per client) searched for another spelling of it.
-  plat::ReserveExclusive(scratch);
-  int out = OpenDataFileForWrite(scratch);
-  if (out == 0) return 1;
-  for (const std::string& j : jobs) WriteRecord(out, j);
-  if (!CloseDataFile(out)) {
-    plat::DeleteFile(scratch);
-    ShowWriteErrorMessage(StatementQueueFileName);
-    return 1;
-  }
-  // The queue is the workstation's print work, not business data: no backup is asked for it.
-  return CommitScratchFileQuietFlag(scratch, StatementQueueFileName) == CommitDone ? 0 : 1;
+  // A new queue: no count of an earlier one may apply to it.
+  plat::DeleteFile(ProgressFile);
+  return WriteQueueFile(jobs);
+}
+
+void DeleteStatementQueue() {
+  plat::DeleteFile(StatementQueueFileName);
+  plat::DeleteFile(ProgressFile);
 }
 
 bool TakeStatementQueueLock() {
@@ -264,7 +394,8 @@ bool StartStatementWorker() {
 
 void StatementPrintThread(void*) {
   StatementPrintState.store(2);
-  std::vector<std::string> jobs = ReadStatementQueue();
+  Durable durable;
+  std::vector<std::string> jobs = ReadQueue(durable);
   size_t statements = 0;
   for (const std::string& j : jobs) statements += !j.empty() && j[0] == 's';
   if (statements > 0) StatementPrintState.store(1);
@@ -275,17 +406,20 @@ void StatementPrintThread(void*) {
     int n = 0;
     bool envelopesStarted = false;
     for (;;) {
-      if (!WaitWhilePaused()) break;
+      if (!WaitWhilePaused(durable, jobs)) break;
       if (window) {
         // One job of the batch at a time in the printer's queue.
-        while (!Stopped() && CountPrinterJobs() > 0) plat::SleepMs(kPrinterCheckMs);
-        if (!WaitWhilePaused()) break;
+        while (!Stopped() && CountPrinterJobs() > 0) {
+          SettleQueue(durable, jobs);
+          plat::SleepMs(kPrinterCheckMs);
+        }
+        if (!WaitWhilePaused(durable, jobs)) break;
       }
       if (jobs.empty()) break;
-      std::string job = jobs.front();
-      std::string file = job.size() > 1 ? MainPart(job.substr(1)) : "";
+      std::string job = jobs.front(), file;
       if (job[0] == 'e' && !envelopesStarted) {
         envelopesStarted = true;
+        SettleQueue(durable, jobs);
         ShowWorkerWindow(false);
         n = 0;
         int due = 1, paused = -1;
@@ -298,13 +432,11 @@ void StatementPrintThread(void*) {
             break;
           }
           if (answer != 1) break;
-          if (!WaitWhilePaused()) break;
+          if (!WaitWhilePaused(durable, jobs)) break;
         }
         ShowWorkerWindow(true);
       }
-      jobs.erase(jobs.begin());
-      // A job naming anything but a client file of this directory is dropped, never opened.
-      if ((job[0] == 's' || job[0] == 'e') && IsClientFileName(file)) {
+      if (PrintableJob(job, &file)) {
         if (job[0] == 'e') {
           if (window)
             ShowWorkerLines("Printing envelope: " + WindowName(file),
@@ -317,10 +449,10 @@ void StatementPrintThread(void*) {
             ShowWorkerLines("Printing statement: " + WindowName(file),
                             "Number remaining: " + std::to_string(startStatements - n));
           PrintStatement(file, aged, date, notes, WorkerScratchFileName());
-          jobs.push_back(EnvelopeJob(file));
         }
       }
-      WriteStatementQueue(jobs);
+      TakeFrontJob(jobs);
+      NoteJobDone(durable, jobs);
       ++n;
     }
     if (window) CloseWorkerWindow();
@@ -328,7 +460,8 @@ void StatementPrintThread(void*) {
   // A normal end, No and Cancel empty the queue; the exit and Later have cleared the cell and
   // keep it.
   bool ours = StatementThreadHandle.load() != 0;
-  if (ours) plat::DeleteFile(StatementQueueFileName);
+  if (ours) DeleteStatementQueue();
+  else SettleQueue(durable, jobs);
   plat::DeleteFile(WorkerScratchFileName());
   ReleaseStatementQueueLock();
   StatementPrintState.store(0);

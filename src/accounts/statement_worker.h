@@ -1,6 +1,7 @@
 // The statement print worker: the one second thread of the program. It prints the jobs of the
-// queue "Statment" one by one (statements, then their envelopes), rewriting the queue after each
-// job, and talks to the interface through two shared cells. It owns no window: its progress
+// queue "Statment" one by one (statements, then their envelopes), keeping after each job what it
+// has done (the queue rewritten with its sync every few jobs, a count of the jobs since in
+// between), and talks to the interface through two shared cells. It owns no window: its progress
 // window and its question are shown by the interface thread while it waits.
 #pragma once
 #include <atomic>
@@ -22,11 +23,16 @@ std::string StatementJob(const std::string& clientFile, const std::string& state
 // "e" + client file.
 std::string EnvelopeJob(const std::string& clientFile);
 
-// The queue's jobs in order; empty when the file is missing or cannot be read.
+// The queue's jobs in order, as the worker left them: the queue file with the jobs done since it
+// was written (the worker's count "Statment.don") taken off. Empty when the file is missing or
+// cannot be read.
 std::vector<std::string> ReadStatementQueue();
-// Writes the queue whole through the worker's scratch file and the replace, so an end of the
-// program in the middle leaves the old queue or the new one, never a cut one. 0 when written.
+// Writes a new queue whole through the worker's scratch file and the replace (with its sync), so
+// an end of the program in the middle leaves the old queue or the new one, never a cut one. 0 when
+// written.
 int WriteStatementQueue(const std::vector<std::string>& jobs);
+// Empties the queue (and the count of jobs done in it).
+void DeleteStatementQueue();
 
 // The lock that makes one workstation the owner of the queue: taken by the batch before it looks
 // at the queue, handed to the worker, released when the worker ends. False when another

@@ -487,7 +487,7 @@ FileIdentity IdentityOfName(const std::string& path) {
   return IdentityOfStat(st);
 }
 
-int ReplaceFile(const std::string& scratch, const std::string& target, const FileIdentity* expected) {
+int ReplaceFile(const std::string& scratch, const std::string& target, const FileIdentity* expected, ReplaceSync sync) {
   std::string from = ResolveName(scratch);
   std::string to = ResolveName(target);
   struct stat st;
@@ -532,14 +532,16 @@ int ReplaceFile(const std::string& scratch, const std::string& target, const Fil
   }
   // The new content must be on disk before its name is: a power cut must not leave an empty target.
   // A sync that fails (a network file system reports lost write-back there) fails the replace.
-  int s = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (s < 0 || SysSync(s) != 0) {
-    NoteFileFailure(s < 0 ? "replace: open scratch file" : "fdatasync", from, errno);
-    if (s >= 0) ::close(s);
-    if (held >= 0) ::close(held);
-    return OpenFailed;
+  if (sync == ReplaceSynced) {
+    int s = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (s < 0 || SysSync(s) != 0) {
+      NoteFileFailure(s < 0 ? "replace: open scratch file" : "fdatasync", from, errno);
+      if (s >= 0) ::close(s);
+      if (held >= 0) ::close(held);
+      return OpenFailed;
+    }
+    ::close(s);
   }
-  ::close(s);
   int r;
   bool injected = Injected(CallRename);
   if (held < 0 && expected) {

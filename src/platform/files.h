@@ -63,7 +63,12 @@ int DeleteFileIfSame(const std::string& path, const FileIdentity& expected);
 // Atomic replace of target by scratch; refuses (OpenRefused) while anyone has the target open.
 // With expected given, refuses (OpenChanged) when the target is no longer that file, checked
 // while the target is held, so no other replace can come in between.
-int ReplaceFile(const std::string& scratch, const std::string& target, const FileIdentity* expected = nullptr);
+// ReplaceUnsynced leaves out the sync of the scratch file before the rename: the new content
+// still survives the program's end or kill (it is in the system's cache), but a power cut may
+// leave the target empty, so it is only for files whose loss costs nothing but repeated work.
+enum ReplaceSync { ReplaceSynced, ReplaceUnsynced };
+int ReplaceFile(const std::string& scratch, const std::string& target, const FileIdentity* expected = nullptr,
+                ReplaceSync sync = ReplaceSynced);
 // Writes are buffered; false when any write to the file (or its close) failed.
 bool CloseFile(int fd);
 // Starts writing a closed file's data to the disk and returns at once: a later sync of it, as

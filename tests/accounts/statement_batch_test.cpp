@@ -1,19 +1,27 @@
 // The statement batch: who is listed, the queue it writes, and the worker printing it on its own
 // thread: the envelope question, pause and resume from its window, Later and the resume on the
 // next Print Statements, Cancel, the main window's close while it waits, the queue owned by one
-// workstation, and a race of many pauses and resumes against the worker (also run under
-// ThreadSanitizer by tools/statement_race_tsan.sh).
+// workstation, a kill in the middle of the batch and its resume, and a race of many pauses and
+// resumes against the worker (also run under ThreadSanitizer by tools/statement_race_tsan.sh).
 #include "accounts/statement_batch.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "accounts/statement_worker.h"
 #include "core/datafile.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
+#include "platform/faillog.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/thread.h"
 #include "support/statements_fixture.h"
 
@@ -325,5 +333,118 @@ TEST_F(BatchTest, RaceOfPausesAndResumes) {
   EXPECT_EQ(StatementPrintState.load(), 0);
   EXPECT_FALSE(plat::FileExists(StatementQueueFileName));
 }
+
+// The queue as it stands after the first done jobs of a batch of statements for files.
+std::vector<std::string> QueueAfter(const std::vector<std::string>& files, size_t done) {
+  std::vector<std::string> jobs;
+  // As read back: empty notes are not stored.
+  for (size_t i = done; i < files.size(); ++i) jobs.push_back("s" + files[i] + G + "20240299");
+  for (size_t i = 0; i < done; ++i) jobs.push_back(EnvelopeJob(files[i]));
+  return jobs;
+}
+
+// The jobs a queue says are done, or -1 when it is not the batch's queue after any number of them.
+int DoneIn(const std::vector<std::string>& files, const std::vector<std::string>& queue) {
+  for (size_t done = 0; done <= files.size(); ++done)
+    if (QueueAfter(files, done) == queue) return static_cast<int>(done);
+  return -1;
+}
+
+// The workstation that is killed: it prints the queue of the shared directory until it has seen
+// BV_KILL_AFTER statements printed, notes how many it saw and kills itself at once, whatever the
+// worker is doing then.
+TEST_F(BatchTest, DISABLED_WorkstationKilledWhilePrinting) {
+  const char* dir = std::getenv("BV_SHARED_DIR");
+  const char* home = std::getenv("BV_SHARED_HOME");
+  const char* after = std::getenv("BV_KILL_AFTER");
+  ASSERT_TRUE(dir && home && after);
+  std::string own = std::filesystem::path(dataDir).parent_path();
+  plat::SetLogFilePath(std::string(dir) + "/../child.log");
+  plat::SetHomeRootForTest(home);
+  ASSERT_TRUE(plat::SetCurrentDirectory(dir));
+  std::filesystem::remove_all(own);  // the kill leaves no tear-down to do it
+  TempFileName = ChooseTempFileName();
+  WriteSetting("/prn", "Statements");
+  const int k = std::atoi(after);
+  ASSERT_TRUE(TakeStatementQueueLock());
+  ASSERT_TRUE(StartStatementWorker());
+  int seen = 0;
+  while (StatementWorkerAlive() && (seen = Jobs("Statements")) < k) plat::WaitAndProcessMessages(1);
+  std::ofstream(std::string(dir) + "/../seen") << seen;
+  raise(SIGKILL);
+}
+
+// A workstation killed after 25 of 40 statements (past the last sync of the queue): the queue it
+// leaves holds every statement not yet printed and every envelope, and repeats at most the one
+// being printed. Without the count of jobs since the sync (as a power cut may leave it) the
+// queue goes back to that sync: the few jobs since are printed again, none is lost. Resumed, the
+// batch prints the rest.
+TEST_F(BatchTest, KillInTheMiddleResumesWithEveryUnprintedJob) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 40; ++i) {
+    std::string f = std::to_string(2001 + i) + ".wsc";
+    WriteRecords(f, {ClientLine("C" + std::to_string(i), "X"), Doc('i', "20240210", std::to_string(i), "", "5.00")});
+    files.push_back(f);
+  }
+  Queue(files);
+  std::string self = std::filesystem::read_symlink("/proc/self/exe");
+  std::string filter = "--gtest_filter=BatchTest.DISABLED_WorkstationKilledWhilePrinting";
+  std::string all = "--gtest_also_run_disabled_tests";
+  std::string e1 = "BV_SHARED_DIR=" + dataDir, e2 = "BV_SHARED_HOME=" + homeDir, e3 = "BV_KILL_AFTER=25",
+              e4 = "QT_QPA_PLATFORM=offscreen";
+  char* argv[] = {self.data(), filter.data(), all.data(), nullptr};
+  char* envp[] = {e1.data(), e2.data(), e3.data(), e4.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp), 0);
+  int status = -1;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended on its own: " << status;
+  std::ifstream seenFile(dataDir + "/../seen");
+  int seen = -1;
+  seenFile >> seen;
+  ASSERT_GE(seen, 25);
+
+  const std::vector<std::string> left = ReadStatementQueue();
+  const int done = DoneIn(files, left);
+  ASSERT_GE(done, 0) << "not the batch's queue after any number of jobs";
+  EXPECT_GE(done, seen - 1) << "more than the job being printed would be printed again";
+  EXPECT_LE(done, seen + 3);
+
+  // The count lost or cut: back to the last sync, at most a few jobs before.
+  for (const std::string& damaged : {std::string("none"), std::string(""), std::string("garbage")}) {
+    SCOPED_TRACE(damaged);
+    const std::string kept = ReadWholeFile("Statment.don");
+    if (damaged == "none") plat::DeleteFile("Statment.don");
+    else WriteWholeFile("Statment.don", damaged);
+    int synced = DoneIn(files, ReadStatementQueue());
+    EXPECT_GE(synced, done - 16);
+    EXPECT_LE(synced, done);
+    WriteWholeFile("Statment.don", kept);
+  }
+
+  ut::AnswerMessage(1);
+  ASSERT_TRUE(TakeStatementQueueLock());
+  ASSERT_TRUE(StartStatementWorker());
+  ASSERT_TRUE(WaitForWorker());
+  EXPECT_EQ(Jobs("Statements"), 40 - done);
+  EXPECT_EQ(Jobs("Envelopes"), 40);
+  EXPECT_FALSE(plat::FileExists(StatementQueueFileName));
+  EXPECT_FALSE(plat::FileExists("Statment.don"));
+}
+
+// A new queue takes no count left from an earlier one, even one with the same jobs: Later at the
+// envelope question leaves a count made in the batch's first queue.
+TEST_F(BatchTest, NewQueueIgnoresAnEarlierCount) {
+  Queue({"1001.wsc", "1003.wsc"});
+  ut::AnswerMessage(4);
+  ASSERT_TRUE(TakeStatementQueueLock());
+  ASSERT_TRUE(StartStatementWorker());
+  ASSERT_TRUE(WaitForWorker());
+  ASSERT_EQ(ReadStatementQueue(), (std::vector<std::string>{EnvelopeJob("1001.wsc"), EnvelopeJob("1003.wsc")}));
+  ASSERT_TRUE(plat::FileExists("Statment.don"));
+  Queue({"1001.wsc", "1003.wsc"});
+  EXPECT_EQ(ReadStatementQueue(), (std::vector<std::string>{"s1001.wsc" + G + "20240299", "s1003.wsc" + G + "20240299"}));
+}
+
 
 }  // namespace
