@@ -43,6 +43,24 @@ bool MarkIsEmpty(std::string_view line) {
   return FieldOf(line, OrderLineMark).empty();
 }
 
+// Fields 2 and 3 of an order's header (its number and its supplier), read from the record's
+// beginning: they lie in its first few bytes, and the header ends at the first SegmentSeparator,
+// which no field holds.
+static_assert(OrderNumber == 2 && OrderSupplier == 3);
+void OrderFields(std::string_view r, std::string_view& po, std::string_view& supplier) {
+  std::string_view f[3];
+  size_t at = 0;
+  for (int n = 0; n < 3; ++n) {
+    size_t end = at;
+    while (end < r.size() && r[end] != FieldSeparator && r[end] != SegmentSeparator) ++end;
+    f[n] = r.substr(at, end - at);
+    if (end >= r.size() || r[end] == SegmentSeparator) break;  // the header has no more fields
+    at = end + 1;
+  }
+  po = f[1];
+  supplier = f[2];
+}
+
 struct SearchInfo {
   const char* header;
   const char* widths;
@@ -146,19 +164,19 @@ class SupplierCells {
 class LeadTable {
  public:
   // Empty again, keeping its room.
-  void Clear() { std::fill(slots_.begin(), slots_.end(), -1); }
+  void Clear() { std::fill(slots_.begin(), slots_.end(), Slot()); }
   // The lead's number, a new one (appended to leads) the first time.
   unsigned Find(std::string_view lead, std::vector<std::string_view>& leads) {
     if ((leads.size() + 1) * 2 > slots_.size()) Grow(leads);
     unsigned long long h = Hash(lead);
     for (size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-      if (slots_[i] < 0) {
-        slots_[i] = static_cast<int>(leads.size());
-        hashes_[i] = h;
+      Slot& slot = slots_[i];
+      if (slot.lead < 0) {
+        slot = {h, static_cast<int>(leads.size())};
         leads.push_back(lead);
         return static_cast<unsigned>(leads.size() - 1);
       }
-      if (hashes_[i] == h && leads[slots_[i]] == lead) return static_cast<unsigned>(slots_[i]);
+      if (slot.hash == h && leads[slot.lead] == lead) return static_cast<unsigned>(slot.lead);
     }
   }
 
@@ -186,18 +204,20 @@ class LeadTable {
   }
   void Grow(const std::vector<std::string_view>& leads) {
     size_t n = slots_.empty() ? 1024 : slots_.size() * 2;
-    slots_.assign(n, -1);
-    hashes_.assign(n, 0);
+    slots_.assign(n, Slot());
     for (size_t k = 0; k < leads.size(); ++k) {
       unsigned long long h = Hash(leads[k]);
       size_t i = h & (n - 1);
-      while (slots_[i] >= 0) i = (i + 1) & (n - 1);
-      slots_[i] = static_cast<int>(k);
-      hashes_[i] = h;
+      while (slots_[i].lead >= 0) i = (i + 1) & (n - 1);
+      slots_[i] = {h, static_cast<int>(k)};
     }
   }
-  std::vector<int> slots_;
-  std::vector<unsigned long long> hashes_;
+  // A lead's hash beside its number: one look at memory per probe.
+  struct Slot {
+    unsigned long long hash = 0;
+    int lead = -1;
+  };
+  std::vector<Slot> slots_;
 };
 
 // One row before the supplier is known: its working key and the order it belongs to.
@@ -246,16 +266,16 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
     const char kind = record[0];
     if (kind == DeletedOrderKind) continue;
     std::string_view r(record);
-    size_t mainEnd = r.find(SegmentSeparator);
-    std::string_view header = r.substr(0, mainEnd);
     if (kind == SupplierKind || kind == DeletedSupplierKind) {
+      std::string_view header = r.substr(0, r.find(SegmentSeparator));
       size_t at = header.find(FieldSeparator);
       std::string body = at == std::string_view::npos ? std::string() : std::string(header.substr(at + 1));
       suppliers.Add(FieldOf(header, 1).substr(1), GetField(body, SupplierCompany) + F + SupplierAddressLine(body));
       continue;
     }
     if (openOnly && kind != OpenOrderKind) continue;
-    std::string_view po = FieldOf(header, OrderNumber), supplier = FieldOf(header, OrderSupplier);
+    std::string_view po, supplier;
+    OrderFields(r, po, supplier);
     const unsigned orderAt = static_cast<unsigned>(keys.size());
     keys.append(po);
     keys.append(supplier);
@@ -266,6 +286,7 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
     };
     if (byClient || mode == OutstandingByNumber) {
       clientsOfOrder.clear();
+      size_t mainEnd = r.find(SegmentSeparator);
       size_t at = mainEnd == std::string_view::npos ? std::string_view::npos : r.find(SegmentSeparator, mainEnd + 1);
       while (at != std::string_view::npos) {
         size_t next = r.find(SegmentSeparator, at + 1);
@@ -279,15 +300,12 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
           continue;
         }
         // Fields 1 and 3 in one pass over the line's beginning.
-        size_t end1 = 0;
-        while (end1 < line.size() && line[end1] != FieldSeparator) ++end1;
+        size_t end1 = std::min(line.find(FieldSeparator), line.size());
         if (line.substr(0, end1) == StockReference) continue;
         if (mode == OutstandingByClient && !MarkIsEmpty(line)) continue;
-        size_t from3 = end1 + 1;
-        while (from3 < line.size() && line[from3] != FieldSeparator) ++from3;
+        size_t from3 = end1 + 1 < line.size() ? std::min(line.find(FieldSeparator, end1 + 1), line.size()) : line.size();
         ++from3;
-        size_t end3 = from3;
-        while (end3 < line.size() && line[end3] != FieldSeparator) ++end3;
+        size_t end3 = from3 < line.size() ? std::min(line.find(FieldSeparator, from3), line.size()) : line.size();
         // An order with several lines for one client gives one row.
         std::string_view name = from3 < line.size() ? line.substr(from3, end3 - from3) : std::string_view();
         if (std::find(clientsOfOrder.begin(), clientsOfOrder.end(), name) != clientsOfOrder.end()) continue;
