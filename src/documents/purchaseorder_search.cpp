@@ -104,6 +104,17 @@ SortKey KeyOf(const char* text, size_t size, unsigned index) {
   return k;
 }
 
+// The first eight bytes of an order number and the separator after it under ProgramCollation,
+// as KeyOf makes them, without a copy of the number per row.
+unsigned long long NumberKey(std::string_view po) {
+  const unsigned char* table = reinterpret_cast<const unsigned char*>(ProgramCollation.data());
+  unsigned long long k = 0;
+  size_t i = 0;
+  for (; i < 8 && i < po.size(); ++i) k |= static_cast<unsigned long long>(table[static_cast<unsigned char>(po[i])]) << (8 * (7 - i));
+  if (i < 8) k |= static_cast<unsigned long long>(table[static_cast<unsigned char>(FieldSeparator)]) << (8 * (7 - i));
+  return k;
+}
+
 int CollateViews(std::string_view a, std::string_view b) {
   const unsigned char* table = reinterpret_cast<const unsigned char*>(ProgramCollation.data());
   size_t n = a.size() < b.size() ? a.size() : b.size();
@@ -129,17 +140,19 @@ class SupplierCells {
       return;
     }
     ids_.emplace_back(id);
-    others_.emplace(std::string_view(ids_.back()), std::move(cells));
+    if (others_.emplace(std::string_view(ids_.back()), static_cast<int>(all_.size())).second)
+      all_.push_back(std::move(cells));
   }
-  std::string_view Find(std::string_view id) const {
+  // The number of an id's cells (from 0, below Count()), or -1 for an id no supplier has.
+  int SlotOf(std::string_view id) const {
     long n = SmallNumber(id);
-    if (n >= 0) {
-      if (static_cast<size_t>(n) < byNumber_.size() && byNumber_[n] >= 0) return all_[byNumber_[n]];
-      return F;
-    }
+    if (n >= 0) return static_cast<size_t>(n) < byNumber_.size() ? byNumber_[n] : -1;
     auto s = others_.find(id);
-    return s == others_.end() ? std::string_view(F) : std::string_view(s->second);
+    return s == others_.end() ? -1 : s->second;
   }
+  // The cells of a slot; an unknown supplier shows empty cells.
+  std::string_view CellsAt(int slot) const { return slot < 0 ? std::string_view(F) : std::string_view(all_[slot]); }
+  size_t Count() const { return all_.size(); }
 
  private:
   // Ids as the program writes them (digits without a leading zero, below a million) are looked
@@ -156,7 +169,7 @@ class SupplierCells {
   std::vector<int> byNumber_;
   std::vector<std::string> all_;
   std::deque<std::string> ids_;
-  std::unordered_map<std::string_view, std::string> others_;
+  std::unordered_map<std::string_view, int> others_;
 };
 
 // The distinct leads (client names, supplier cells) of the rows, found by an open-addressing
@@ -235,7 +248,7 @@ struct SearchScratch {
   std::string keys, record;
   std::vector<PendingRow> pending;
   std::vector<std::string_view> clientsOfOrder, leads;
-  std::vector<unsigned> at, size, leadOfRow, byLead, start, next;
+  std::vector<unsigned> at, size, leadOfRow, leadOfSlot, byLead, start, next;
   std::vector<unsigned long long> rank;
   std::vector<SortKey> order, placed;
   LeadTable rankOf;
@@ -352,12 +365,17 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
   std::vector<unsigned>& leadOfRow = scratch.leadOfRow;
   leadOfRow.clear();
   if (ranked) leadOfRow.reserve(pending.size());
+  // The lead of each supplier's cells (the first for an unknown supplier), found on first use.
+  const unsigned NoLead = ~0u;
+  std::vector<unsigned>& leadOfSlot = scratch.leadOfSlot;
+  leadOfSlot.assign(mode == OrdersBySupplier ? suppliers.Count() + 1 : 0, NoLead);
   std::vector<SortKey>& order = scratch.order;
   order.clear();
   order.reserve(pending.size());
   for (const PendingRow& p : pending) {
     std::string_view key = all.substr(p.keyAt, p.keySize), po = all.substr(p.poAt, p.poSize);
-    std::string_view cells = suppliers.Find(all.substr(p.supplierAt, p.supplierSize));
+    const int slot = suppliers.SlotOf(all.substr(p.supplierAt, p.supplierSize));
+    std::string_view cells = suppliers.CellsAt(slot);
     unsigned from = static_cast<unsigned>(rows.text.size());
     if (mode == OrdersBySupplier) {
       rows.text.append(cells);
@@ -376,14 +394,18 @@ PurchaseOrderRowTable SearchPurchaseOrders(int mode, const std::string& start, c
     at.push_back(from);
     size.push_back(static_cast<unsigned>(rows.text.size()) - from);
     if (ranked) {
-      std::string_view lead = mode == OrdersBySupplier ? cells : key.substr(0, key.size() - po.size() - 1);
-      leadOfRow.push_back(rankOf.Find(lead, leads));
+      if (mode == OrdersBySupplier) {
+        // Many orders share a supplier: its cells are looked up among the leads once.
+        unsigned& lead = leadOfSlot[slot + 1];
+        if (lead == NoLead) lead = rankOf.Find(cells, leads);
+        leadOfRow.push_back(lead);
+      } else {
+        leadOfRow.push_back(rankOf.Find(key.substr(0, key.size() - po.size() - 1), leads));
+      }
       // The order number and the separator after it; the lead's rank comes below.
       SortKey k;
       k.index = index;
-      std::string tail(po);
-      tail += FieldSeparator;
-      k.low = KeyOf(tail.data(), tail.size(), index).high;
+      k.low = NumberKey(po);
       order.push_back(k);
     } else {
       order.push_back(KeyOf(rows.text.data() + from, size.back(), index));

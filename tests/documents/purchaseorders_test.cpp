@@ -264,6 +264,27 @@ TEST_F(PurchaseOrdersTest, TheSixSearches) {
   EXPECT_EQ(PurchaseOrderRows(OrdersByDate, "20240110", "20240120").size(), 1u);
 }
 
+// Suppliers whose cells read alike (one of them under an id that is not a plain number) list
+// their orders as one supplier, by number; a second record of an id changes nothing.
+TEST_F(PurchaseOrdersTest, SuppliersThatReadAlikeShareTheirPlaceBySupplier) {
+  std::vector<std::string> records = {
+      Supplier("7", "Same Co", "Road"),      Supplier("x9", "Same Co", "Road"),
+      Supplier("7", "Later Co", "Lane"),     Supplier("x9", "Later Co", "Lane"),
+      Supplier("4", "Able Co", "Road"),      Order('p', "20240103", "200003", "7"),
+      Order('p', "20240102", "200002", "x9"), Order('p', "20240104", "200004", "4"),
+      Order('p', "20240101", "200001", "7"),  Order('p', "20240105", "200005", "x9"),
+  };
+  int f = OpenDataFileForWrite("Orders.wsd");
+  for (const std::string& r : records) WriteRecord(f, r);
+  CloseDataFile(f);
+  const std::string able = "Able Co" + S + "2 Road", same = "Same Co" + S + "2 Road";
+  std::vector<std::string> got;
+  for (const std::string& r : PurchaseOrderRows(OrdersBySupplier)) got.push_back(Cells(r));
+  EXPECT_EQ(got, (std::vector<std::string>{able + S + "200004" + S + "|200004", same + S + "200001" + S + "|200001",
+                                           same + S + "200002" + S + "|200002", same + S + "200003" + S + "|200003",
+                                           same + S + "200005" + S + "|200005"}));
+}
+
 TEST_F(PurchaseOrdersTest, PickingAnOrderFromTheList) {
   WriteSearchData();
   static ut::DialogInfo seen;
