@@ -49,15 +49,8 @@ int main(int argc, char** argv) {
   SetShowMessageHandler(Quiet);
   char tmpl[] = "/tmp/bench-backup-XXXXXX";
   std::string root = mkdtemp(tmpl);
-  std::string data = argc > 1 ? argv[1] : root + "/clients";
-  if (argc <= 1) {
-    std::printf("writing 10,000 clients ...\n");
-    std::fflush(stdout);
-    if (bench::RunGenerator({data, "10000"}) != 0) {
-      std::fprintf(stderr, "gen_data failed\n");
-      return 1;
-    }
-  }
+  std::string data;
+  if (!bench::GeneratedData(root, argc, argv, "10,000 clients", {"10000"}, data, "clients")) return 1;
   std::string drive = root + "/drive", out = root + "/unzipped";
   std::filesystem::create_directories(drive);
   plat::SetCurrentDirectory(data);

@@ -113,15 +113,8 @@ int main(int argc, char** argv) {
   SetShowMessageHandler(Quiet);
   char tmpl[] = "/tmp/bench-clients-XXXXXX";
   std::string root = mkdtemp(tmpl);
-  std::string clients = argc > 1 ? argv[1] : root + "/clients";
-  if (argc <= 1) {
-    std::printf("writing 10,000 clients ...\n");
-    std::fflush(stdout);
-    if (bench::RunGenerator({clients, "10000"}) != 0) {
-      std::fprintf(stderr, "gen_data failed\n");
-      return 1;
-    }
-  }
+  std::string clients;
+  if (!bench::GeneratedData(root, argc, argv, "10,000 clients", {"10000"}, clients, "clients")) return 1;
   plat::SetCurrentDirectory(clients);
   plat::SetHomeRootForTest(root);
   plat::SetPdfOutputDirectory(root + "/pdf");

@@ -100,15 +100,8 @@ int main(int argc, char** argv) {
   SetShowMessageHandler(Quiet);
   char tmpl[] = "/tmp/bench-emaildocs-XXXXXX";
   std::string root = mkdtemp(tmpl);
-  std::string dir = argc > 1 ? argv[1] : root + "/data";
-  if (argc <= 1) {
-    std::printf("writing 200 clients ...\n");
-    std::fflush(stdout);
-    if (bench::RunGenerator({dir, "200", "2000"}) != 0) {
-      std::fprintf(stderr, "gen_data failed\n");
-      return 1;
-    }
-  }
+  std::string dir;
+  if (!bench::GeneratedData(root, argc, argv, "200 clients", {"200", "2000"}, dir)) return 1;
   plat::SetCurrentDirectory(dir);
   plat::SetHomeRootForTest(root);
   plat::SetPrivateFolderRootForTest(root);

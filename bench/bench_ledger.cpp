@@ -86,15 +86,8 @@ int main(int argc, char** argv) {
   SetShowMessageHandler(Quiet);
   char tmpl[] = "/tmp/bench-ledger-XXXXXX";
   std::string root = mkdtemp(tmpl);
-  std::string dir = argc > 1 ? argv[1] : root + "/data";
-  if (argc <= 1) {
-    std::printf("writing a ledger of 50,000 entries over 60 columns ...\n");
-    std::fflush(stdout);
-    if (bench::RunGenerator({dir, "10", "100", "50000"}) != 0) {
-      std::fprintf(stderr, "gen_data failed\n");
-      return 1;
-    }
-  }
+  std::string dir;
+  if (!bench::GeneratedData(root, argc, argv, "a ledger of 50,000 entries over 60 columns", {"10", "100", "50000"}, dir)) return 1;
   plat::SetCurrentDirectory(dir);
   plat::SetHomeRootForTest(root);
   TempFileName = ChooseTempFileName();

@@ -108,15 +108,8 @@ int main(int argc, char** argv) {
   SetShowMessageHandler(Quiet);
   char tmpl[] = "/tmp/bench-parthistory-XXXXXX";
   std::string root = mkdtemp(tmpl);
-  std::string dir = argc > 1 ? argv[1] : root + "/data";
-  if (argc <= 1) {
-    std::printf("writing 10,000 clients, 20,000 catalogue items and 5,000 dockets ...\n");
-    std::fflush(stdout);
-    if (bench::RunGenerator({dir, "10000", "20000", "50000"}) != 0) {
-      std::fprintf(stderr, "gen_data failed\n");
-      return 1;
-    }
-  }
+  std::string dir;
+  if (!bench::GeneratedData(root, argc, argv, "10,000 clients, 20,000 catalogue items and 5,000 dockets", {"10000", "20000", "50000"}, dir)) return 1;
   if (!plat::SetCurrentDirectory(dir)) {
     std::fprintf(stderr, "bench_parthistory: cannot use %s\n", dir.c_str());
     return 1;

@@ -84,15 +84,8 @@ int main(int argc, char** argv) {
   SetShowMessageHandler(Quiet);
   char tmpl[] = "/tmp/bench-statements-XXXXXX";
   std::string root = mkdtemp(tmpl);
-  std::string dir = argc > 1 ? argv[1] : root + "/data";
-  if (argc <= 1) {
-    std::printf("writing 10,000 clients ...\n");
-    std::fflush(stdout);
-    if (bench::RunGenerator({dir, "10000", "100"}) != 0) {
-      std::fprintf(stderr, "gen_data failed\n");
-      return 1;
-    }
-  }
+  std::string dir;
+  if (!bench::GeneratedData(root, argc, argv, "10,000 clients", {"10000", "100"}, dir)) return 1;
   plat::SetCurrentDirectory(dir);
   plat::SetHomeRootForTest(root);
   plat::SetPdfOutputDirectory(root + "/pdf");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -53,6 +54,22 @@ inline int RunGenerator(const std::vector<std::string>& args) {
   std::vector<std::string> all = {std::filesystem::path(SelfPath()).parent_path().parent_path() / "tools" / "gen_data"};
   all.insert(all.end(), args.begin(), args.end());
   return Run(all);
+}
+
+// The data a benchmark reads: the directory named on its command line, or one under its fresh
+// temporary root that the generator writes. False when the generator failed.
+inline bool GeneratedData(const std::string& root, int argc, char** argv, const char* what,
+                          const std::vector<std::string>& generatorArgs, std::string& dir,
+                          const char* sub = "data") {
+  dir = argc > 1 ? argv[1] : root + "/" + sub;
+  if (argc > 1) return true;
+  std::printf("writing %s ...\n", what);
+  std::fflush(stdout);
+  std::vector<std::string> args{dir};
+  args.insert(args.end(), generatorArgs.begin(), generatorArgs.end());
+  if (RunGenerator(args) == 0) return true;
+  std::fprintf(stderr, "gen_data failed\n");
+  return false;
 }
 
 }  // namespace bench

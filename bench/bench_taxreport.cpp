@@ -78,15 +78,8 @@ int main(int argc, char** argv) {
   SetShowMessageHandler(Quiet);
   char tmpl[] = "/tmp/bench-taxreport-XXXXXX";
   std::string root = mkdtemp(tmpl);
-  std::string dir = argc > 1 ? argv[1] : root + "/data";
-  if (argc <= 1) {
-    std::printf("writing 10,000 clients, a ledger of 50,000 entries and a year of dockets ...\n");
-    std::fflush(stdout);
-    if (bench::RunGenerator({dir, "10000", "100", "50000", "0", "0", "20"}) != 0) {
-      std::fprintf(stderr, "gen_data failed\n");
-      return 1;
-    }
-  }
+  std::string dir;
+  if (!bench::GeneratedData(root, argc, argv, "10,000 clients, a ledger of 50,000 entries and a year of dockets", {"10000", "100", "50000", "0", "0", "20"}, dir)) return 1;
   plat::SetCurrentDirectory(dir);
   plat::SetHomeRootForTest(root);
   TempFileName = ChooseTempFileName();
