@@ -1,5 +1,6 @@
 // The duplicate-name check of a new client: the namesakes of "Index" with their addresses.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "clients/clienteditor.h"
@@ -33,26 +34,13 @@ std::vector<std::string> NamesakeFiles(const std::string& surname, const std::st
 
 }  // namespace
 
-int CheckDuplicateClient(const std::string& key) {
-  std::string surname = GetField(key, 1), firstName = GetField(key, 2);
-  std::vector<std::string> files = NamesakeFiles(surname, firstName);
-  if (files.empty()) return 0;
-
-  std::vector<std::string> rows;
-  for (const std::string& file : files) {
-    std::string client = FirstClientRecord(file, [](const std::string& r) { return r[0] == 'n'; });
-    rows.push_back(GetFields(client, ClientStreet, 4) + SegmentSeparator + file);  // street to postcode
-  }
-  std::sort(rows.begin(), rows.end(), [](const std::string& a, const std::string& b) { return CollateTexts(a, b) < 0; });
-
+int AskAddDespiteMatches(const std::string& caption, const std::string& prompt, const std::vector<std::string>& rows,
+                         const std::string& viewCaption, const std::function<void(const std::string&)>& view) {
   int wd = rows.size() > 5 ? 345 : 330;
-  std::string name = CapitaliseWords(TrimBlanks(firstName + " " + surname));
   plat::Hwnd owner = plat::GetActiveWindow();
   if (owner) plat::EnableWindow(owner, false);
-  plat::Hwnd dlg = plat::CreateDialog("Matching Clients - " + name, wd + 10, 135, ListDialogCallback, owner);
-  plat::AddControl(dlg, plat::CtlStatic, -1,
-                   "Clients with this name already exist at the addresses below ...   Add new Client anyway?", 20, 10,
-                   300, DialogLineHeight);
+  plat::Hwnd dlg = plat::CreateDialog(caption, wd + 10, 135, ListDialogCallback, owner);
+  plat::AddControl(dlg, plat::CtlStatic, -1, prompt, 20, 10, 300, DialogLineHeight);
   std::string header = std::string("Street") + FieldSeparator + "Suburb" + FieldSeparator + "State" + FieldSeparator + "Postcode";
   SetListColumns(dlg, "200,100,100,80");
   AddHeaderLabel(dlg, 101, header, 15, 30, wd - 20);
@@ -60,7 +48,7 @@ int CheckDuplicateClient(const std::string& key) {
   items.insert(items.end(), rows.begin(), rows.end());
   plat::Hwnd list = AddOwnerDrawList(dlg, 102, items, 15, DialogLineHeight + 30, wd - 20, 6);
   int by = 125 - ButtonHeight;
-  plat::AddControl(dlg, plat::CtlButton, 103, "&View Client", 15, by, ButtonWidth, ButtonHeight);
+  plat::AddControl(dlg, plat::CtlButton, 103, viewCaption, 15, by, ButtonWidth, ButtonHeight);
   plat::Hwnd yes = plat::AddControl(dlg, plat::CtlDefButton, 1, "&Yes", wd - 2 * ButtonPitch, by, ButtonWidth, ButtonHeight);
   plat::AddControl(dlg, plat::CtlButton, 2, "&No", wd - ButtonPitch, by, ButtonWidth, ButtonHeight);
   plat::ShowDialog(dlg);
@@ -79,13 +67,32 @@ int CheckDuplicateClient(const std::string& key) {
     } else if (cmd == 103 || cmd == ListDoubleClick) {
       int row = plat::ListGetCurSel(list);
       if (row < 0) continue;
-      std::string text = plat::ListItemText(list, row);
-      std::string file = text.substr(text.find(SegmentSeparator) + 1);
-      EditClient(file, ClientEditView);
+      view(plat::ListItemText(list, row));
     }
   }
   ForgetListColumns(dlg);
   plat::DestroyWindow(dlg);
   EndHandMadeModal(owner);
   return result;
+}
+
+int CheckDuplicateClient(const std::string& key) {
+  std::string surname = GetField(key, 1), firstName = GetField(key, 2);
+  std::vector<std::string> files = NamesakeFiles(surname, firstName);
+  if (files.empty()) return 0;
+
+  std::vector<std::string> rows;
+  for (const std::string& file : files) {
+    std::string client = FirstClientRecord(file, [](const std::string& r) { return r[0] == 'n'; });
+    rows.push_back(GetFields(client, ClientStreet, 4) + SegmentSeparator + file);  // street to postcode
+  }
+  std::sort(rows.begin(), rows.end(), [](const std::string& a, const std::string& b) { return CollateTexts(a, b) < 0; });
+
+  std::string name = CapitaliseWords(TrimBlanks(firstName + " " + surname));
+  return AskAddDespiteMatches("Matching Clients - " + name,
+                              "Clients with this name already exist at the addresses below ...   Add new Client anyway?",
+                              rows, "&View Client", [](const std::string& row) {
+                                std::string file = row.substr(row.find(SegmentSeparator) + 1);
+                                EditClient(file, ClientEditView);
+                              });
 }

@@ -1,7 +1,9 @@
 // The client dialog (new, edit, view, delete), Load Client, the duplicate-name check for new
 // clients and the list of one client's vehicles, documents or payments.
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/record.h"
 
@@ -19,6 +21,11 @@ int EditClient(std::string& clientFile, int mode);
 void LoadClient();
 // key: surname 0x86 first name. 0 to go on creating the client, 1 to stop.
 int CheckDuplicateClient(const std::string& key);
+// The box that lists records of the same name at their addresses (street to postcode) and asks
+// whether to add the new one anyway: 0 for Yes, 1 for No. The view button (and a double click)
+// hands the chosen row's text to view.
+int AskAddDespiteMatches(const std::string& caption, const std::string& prompt, const std::vector<std::string>& rows,
+                         const std::string& viewCaption, const std::function<void(const std::string&)>& view);
 // kinds: "r", "ioq" or "p". Lists the client's records of those kinds and opens the chosen one.
 void ListClientRecords(const std::string& clientFile, const std::string& kinds);
 

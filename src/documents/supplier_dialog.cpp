@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "clients/clienteditor.h"
 #include "clients/envelopes.h"
 #include "clients/letters.h"
 #include "core/datafile.h"
@@ -27,8 +28,7 @@ enum SupplierDialogIds {
   FirstAltId = 141,
   DeleteSupplierId = 131,
   PrintLetterId = 132,
-  PrintEnvelopeId = 133,
-  ViewSupplierId = 103
+  PrintEnvelopeId = 133
 };
 
 // Body fields 1 to 14 as the dialog labels them.
@@ -73,47 +73,12 @@ int ConfirmNewSupplierName(const std::string& body) {
   if (rows.empty()) return 0;
   SortRowsCollated(rows, false);
 
-  int wd = rows.size() > 5 ? 345 : 330;
-  plat::Hwnd owner = plat::GetActiveWindow();
-  if (owner) plat::EnableWindow(owner, false);
-  plat::Hwnd dlg = plat::CreateDialog("Matching Suppliers - " + name, wd + 10, 135, ListDialogCallback, owner);
-  plat::AddControl(dlg, plat::CtlStatic, -1,
-                   "Suppliers with this name already exist at the addresses below ... Add new Supplier anyway?", 20,
-                   10, 300, DialogLineHeight);
-  SetListColumns(dlg, "200,100,100,80");
-  AddHeaderLabel(dlg, 101, "Street" + F + "Suburb" + F + "State" + F + "Postcode", 15, 30, wd - 20);
-  std::vector<std::string> items(1);
-  items.insert(items.end(), rows.begin(), rows.end());
-  plat::Hwnd list = AddOwnerDrawList(dlg, 102, items, 15, DialogLineHeight + 30, wd - 20, 6);
-  int by = 125 - ButtonHeight;
-  plat::AddControl(dlg, plat::CtlButton, ViewSupplierId, "&View Supplier", 15, by, ButtonWidth, ButtonHeight);
-  plat::Hwnd yes = plat::AddControl(dlg, plat::CtlDefButton, 1, "&Yes", wd - 2 * ButtonPitch, by, ButtonWidth,
-                                    ButtonHeight);
-  plat::AddControl(dlg, plat::CtlButton, 2, "&No", wd - ButtonPitch, by, ButtonWidth, ButtonHeight);
-  plat::ShowDialog(dlg);
-  plat::SetFocus(yes);
-
-  int result = -1;
-  while (result < 0) {
-    int cmd = 0;
-    WaitDialogCommand(dlg, cmd);
-    if (!plat::IsWindow(dlg)) {
-      result = 1;
-    } else if (cmd == 1) {
-      result = 0;
-    } else if (cmd == 2) {
-      result = 1;
-    } else if (cmd == ViewSupplierId || cmd == ListDoubleClick) {
-      int row = plat::ListGetCurSel(list);
-      if (row < 0 || row >= static_cast<int>(rows.size())) continue;
-      std::string key = GetField(rows[row], 5);
-      if (!key.empty()) EditSupplier(key.substr(1), SupplierViewOnly);
-    }
-  }
-  ForgetListColumns(dlg);
-  plat::DestroyWindow(dlg);
-  EndHandMadeModal(owner);
-  return result;
+  return AskAddDespiteMatches("Matching Suppliers - " + name,
+                              "Suppliers with this name already exist at the addresses below ... Add new Supplier anyway?",
+                              rows, "&View Supplier", [](const std::string& row) {
+                                std::string key = GetField(row, 5);
+                                if (!key.empty()) EditSupplier(key.substr(1), SupplierViewOnly);
+                              });
 }
 
 void EditSupplier(const std::string& id, int mode) {
